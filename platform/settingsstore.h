@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The user's settings store: texts addressed by application, section and key.
+// Section and key names match without regard to letter case, a write lasts at
+// once, and a missing entry reads as the given default.
+namespace SettingsStore {
+
+QString read(const QString &application, const QString &section, const QString &key, const QString &defaultText);
+void write(const QString &application, const QString &section, const QString &key, const QString &text);
+
+// Flags are stored as "True" or "False"; numbers as decimal text in the locale's
+// format. A stored text that does not convert reads as the default.
+bool readFlag(const QString &application, const QString &section, const QString &key, bool defaultValue);
+void writeFlag(const QString &application, const QString &section, const QString &key, bool value);
+double readNumber(const QString &application, const QString &section, const QString &key, double defaultValue);
+void writeNumber(const QString &application, const QString &section, const QString &key, double value);
+
+// The text a number is stored as: up to 15 significant digits, e.g. "0.95".
+QString numberText(double value);
+
+} // namespace SettingsStore

@@ -1,0 +1,6 @@
+#include "regionerror.h"
+
+RegionError::RegionError(int number, const QString &source, const QString &description)
+    : std::runtime_error(description.toStdString()), m_number(number), m_source(source), m_description(description)
+{
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+
+// The interface fonts ship inside the program, so the fixed window layouts
+// look the same on every machine. Sizes are given in points at 96 dots per
+// inch and turned into pixels, whatever the screen's own resolution.
+namespace Fonts {
+
+// Registers the bundled fonts once; call before building any window.
+void install();
+
+// The dialog font of the layouts ("MS Sans Serif" in the designs).
+QFont dialogFont(double points, bool bold = false);
+// The help texts' font ("Arial" in the designs).
+QFont textFont(double points, bool bold = false);
+
+int pixelSize(double points);
+
+} // namespace Fonts

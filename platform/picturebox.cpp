@@ -1,0 +1,146 @@
+#include "picturebox.h"
+
+#include "failure.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget *parent, int index)
+    : QWidget(parent), m_index(index), m_backColor(palette().color(QPalette::Window))
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::setBorder(Border border)
+{
+    m_border = border;
+    update();
+}
+
+int PictureBox::borderWidth() const
+{
+    switch (m_border) {
+    case Border::None:
+        return 0;
+    case Border::Flat:
+        return 1;
+    case Border::Sunken:
+        return 2;
+    }
+    return 0;
+}
+
+void PictureBox::setBackColor(const QColor &colour)
+{
+    if (colour == m_backColor)
+        return;
+    m_backColor = colour;
+    update();
+}
+
+void PictureBox::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    if (m_autoSize && !picture.isNull())
+        resize(picture.size() + QSize(2 * borderWidth(), 2 * borderWidth()));
+    update();
+}
+
+void PictureBox::loadPicture(const QString &path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
+                       .arg(QDir::toNativeSeparators(path), reader.errorString()));
+    setPicture(QPixmap::fromImage(image));
+}
+
+void PictureBox::clearPicture()
+{
+    if (m_picture.isNull())
+        return;
+    m_picture = QPixmap();
+    update();
+}
+
+void PictureBox::copyPictureFrom(const PictureBox &source, const QPoint &destination)
+{
+    if (m_picture.isNull() || source.m_picture.isNull())
+        return;
+    QPainter painter(&m_picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(destination, source.m_picture);
+    painter.end();
+    update();
+}
+
+void PictureBox::placeChild(QWidget *child, const QPoint &position) const
+{
+    child->move(position + QPoint(borderWidth(), borderWidth()));
+}
+
+void PictureBox::copyAppearanceFrom(const PictureBox &templateBox)
+{
+    setParent(templateBox.parentWidget());
+    m_border = templateBox.m_border;
+    m_backColor = templateBox.m_backColor;
+    m_picture = templateBox.m_picture;
+    m_autoSize = templateBox.m_autoSize;
+    resize(templateBox.size());
+    move(templateBox.pos());
+    setCursor(templateBox.cursor());
+    hide();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int edge = borderWidth();
+    painter.fillRect(rect(), m_backColor);
+    if (!m_picture.isNull())
+        painter.drawPixmap(edge, edge, m_picture);
+    if (m_border == Border::Flat) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else if (m_border == Border::Sunken) {
+        // Two-pixel sunken edge: dark above and left, light below and right.
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(QColor(64, 64, 64));
+        painter.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
+        painter.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
+        painter.setPen(Qt::white);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.setPen(QColor(212, 208, 200));
+        painter.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
+        painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A click is a press and a release of the left button on the same box.
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (rect().contains(event->position().toPoint()))
+        emit clicked(m_index);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *)
+{
+    emit mouseMoved(m_index);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A picture box: a background colour with a picture drawn from its top-left
+// corner, an optional border, and click and mouse-move events that report the
+// box's index in its control array. Its shape may be cut by a mask (a window
+// region), which limits both drawing and mouse hits.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Border { None, Flat, Sunken };
+
+    explicit PictureBox(QWidget *parent = nullptr, int index = 0);
+
+    int index() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
+
+    void setBorder(Border border);
+    Border border() const { return m_border; }
+    int borderWidth() const;
+
+    void setBackColor(const QColor &colour);
+    QColor backColor() const { return m_backColor; }
+
+    // Sizing to the picture: the box takes the size of every picture it is given.
+    void setAutoSize(bool on) { m_autoSize = on; }
+
+    void setPicture(const QPixmap &picture);
+    // Loads a picture file; a file that is missing or does not decode ends the
+    // program with a message naming it.
+    void loadPicture(const QString &path);
+    void clearPicture();
+    const QPixmap &picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+    // Copies the whole picture of another box into this box's picture, with its
+    // top-left corner at the given pixel.
+    void copyPictureFrom(const PictureBox &source, const QPoint &destination);
+
+    // Places a child at a position inside the client area (inside the border).
+    void placeChild(QWidget *child, const QPoint &position) const;
+
+    // A run-time member of a control array starts as a hidden copy of member 0.
+    void copyAppearanceFrom(const PictureBox &templateBox);
+
+    // Repaint at once, not at the next turn of the event loop.
+    void refresh() { repaint(); }
+
+signals:
+    void clicked(int index);
+    void mouseMoved(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    int m_index;
+    Border m_border = Border::None;
+    QColor m_backColor;
+    QPixmap m_picture;
+    bool m_autoSize = false;
+    bool m_pressed = false;
+};

@@ -1,0 +1,193 @@
+#include "controlarray.h"
+#include "picturebox.h"
+#include "rounding.h"
+#include "settingsstore.h"
+#include "windowservices.h"
+
+#include <QKeyEvent>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settingsFolder.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsFolder.path());
+    }
+
+    void nearestEvenRoundsHalvesToEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("546.5") << 546.5 << 546.0;
+        QTest::newRow("547.5") << 547.5 << 548.0;
+        QTest::newRow("6.5") << 6.5 << 6.0;
+        QTest::newRow("19.5") << 19.5 << 20.0;
+        QTest::newRow("-2.5") << -2.5 << -2.0;
+        QTest::newRow("133.0001") << 133.0001 << 133.0;
+        QTest::newRow("146.9999") << 146.9999 << 147.0;
+    }
+    void nearestEvenRoundsHalvesToEven()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(nearestEven(value), expected);
+    }
+
+    void settingWrittenInOneCaseIsReadInAnother()
+    {
+        SettingsStore::write("VIRadozi", "properties", "myBrightness", "0.95");
+        QCOMPARE(SettingsStore::read("VIRadozi", "Properties", "mybrightness", "1"), QString("0.95"));
+        QCOMPARE(SettingsStore::readNumber("VIRadozi", "PROPERTIES", "MyBrightness", 1.0), 0.95);
+        SettingsStore::write("VIRadozi", "Properties", "MYBRIGHTNESS", "1.05");
+        QCOMPARE(SettingsStore::read("VIRadozi", "properties", "myBrightness", "1"), QString("1.05"));
+    }
+
+    void missingEntryGivesDefault()
+    {
+        QCOMPARE(SettingsStore::read("VIRadozi", "Properties", "nosuchkey", "dflt"), QString("dflt"));
+        QCOMPARE(SettingsStore::readFlag("VIRadozi", "Properties", "nosuchflag", true), true);
+        QCOMPARE(SettingsStore::readNumber("VIRadozi", "Properties", "nosuchnumber", 1.0), 1.0);
+    }
+
+    void textsRoundTripUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("flag") << "True";
+        QTest::newRow("comma and quotes") << "a, \"b\"; c=d";
+        QTest::newRow("leading blanks") << "  x  ";
+        QTest::newRow("unicode") << QString::fromUtf8("Zoë – 東京");
+    }
+    void textsRoundTripUnchanged()
+    {
+        QFETCH(QString, text);
+        SettingsStore::write("VIRadozi", "properties", "roundtrip", text);
+        QCOMPARE(SettingsStore::read("VIRadozi", "Properties", "roundtrip", QString()), text);
+    }
+
+    void garbledValuesReadAsDefault_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("word") << "maybe";
+        QTest::newRow("number for a flag") << "-1x";
+        QTest::newRow("infinity") << "inf";
+    }
+    void garbledValuesReadAsDefault()
+    {
+        QFETCH(QString, text);
+        SettingsStore::write("VIRadozi", "properties", "garbled", text);
+        QCOMPARE(SettingsStore::readFlag("VIRadozi", "Properties", "garbled", true), true);
+        QCOMPARE(SettingsStore::readFlag("VIRadozi", "Properties", "garbled", false), false);
+        QCOMPARE(SettingsStore::readNumber("VIRadozi", "Properties", "garbled", 1.0), 1.0);
+    }
+
+    void flagsAndNumbersAreStoredAsText()
+    {
+        SettingsStore::writeFlag("VIRadozi", "properties", "leavenames", false);
+        QCOMPARE(SettingsStore::read("VIRadozi", "Properties", "leavenames", QString()), QString("False"));
+        QCOMPARE(SettingsStore::readFlag("VIRadozi", "Properties", "leavenames", true), false);
+        SettingsStore::writeNumber("VIRadozi", "properties", "myBrightness", 0.95 * 1.05);
+        QCOMPARE(SettingsStore::read("VIRadozi", "Properties", "mybrightness", QString()), QString("0.9975"));
+    }
+
+    void keyCodesOfTheGame_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << 13;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << 27;
+        QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 107;
+        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 109;
+        QTest::newRow("main minus") << int(Qt::Key_Minus) << int(Qt::NoModifier) << 0;
+        QTest::newRow("main plus") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0;
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << 112;
+        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << 0;
+    }
+    void keyCodesOfTheGame()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(WindowServices::keyCode(&event), code);
+    }
+
+    void loadedMembersAreHiddenCopiesOfMemberZero()
+    {
+        QWidget container;
+        auto *member0 = new PictureBox(&container);
+        member0->setGeometry(10, 20, 30, 40);
+        member0->setBackColor(QColor(164, 160, 164));
+        QPixmap picture(5, 5);
+        picture.fill(Qt::red);
+        member0->setPicture(picture);
+        ControlArray<PictureBox> boxes(member0);
+        container.show();
+
+        PictureBox *copy = boxes.load(3);
+        QCOMPARE(copy->parentWidget(), &container);
+        QCOMPARE(copy->index(), 3);
+        QCOMPARE(copy->geometry(), member0->geometry());
+        QCOMPARE(copy->backColor(), QColor(164, 160, 164));
+        QCOMPARE(copy->picture().toImage(), picture.toImage());
+        QVERIFY(!copy->isVisible());
+        QVERIFY(!boxes.isLoaded(2));
+
+        QPointer<PictureBox> watch(copy);
+        boxes.unload(3);
+        QVERIFY(watch.isNull());
+        QVERIFY(!boxes.isLoaded(3));
+        boxes.unload(0); // member 0 belongs to the design and stays
+        QVERIFY(boxes.isLoaded(0));
+    }
+
+    void clickReportsTheMemberIndexOnlyInsideTheShape()
+    {
+        QWidget window;
+        window.resize(100, 100);
+        auto *box = new PictureBox(&window, 7);
+        box->setGeometry(0, 0, 100, 100);
+        box->setMask(QRegion(0, 0, 50, 100)); // left half only
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicks(box, &PictureBox::clicked);
+
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 50));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.first().first().toInt(), 7);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(80, 50));
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void copyPictureFromDrawsAtThePixel()
+    {
+        PictureBox face, digit;
+        QPixmap black(20, 10);
+        black.fill(Qt::black);
+        face.setPicture(black);
+        QPixmap green(3, 2);
+        green.fill(Qt::green);
+        digit.setPicture(green);
+        face.copyPictureFrom(digit, QPoint(5, 7));
+        const QImage result = face.picture().toImage();
+        QCOMPARE(QColor(result.pixel(5, 7)), QColor(Qt::green));
+        QCOMPARE(QColor(result.pixel(7, 8)), QColor(Qt::green));
+        QCOMPARE(QColor(result.pixel(4, 7)), QColor(Qt::black));
+        QCOMPARE(QColor(result.pixel(8, 7)), QColor(Qt::black));
+    }
+
+private:
+    QTemporaryDir m_settingsFolder;
+};
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"

@@ -1,0 +1,144 @@
+#include "form2.h"
+#include "gameresult.h"
+#include "gamestate.h"
+#include "windowservices.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { game() = GameState{}; }
+
+    void scoreAndLines_data()
+    {
+        QTest::addColumn<int>("gameMode");
+        QTest::addColumn<int>("statesRight");
+        QTest::addColumn<float>("elapsedSeconds");
+        QTest::addColumn<bool>("aborted");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QStringList>("lines"); // lines 2 to 5
+
+        QTest::newRow("all right in 100 s")
+            << 1 << 48 << 100.0f << false << 1300
+            << QStringList{"0 States wrong = -0 points", "Time Bonus = 800 points",
+                           "Mega Bonus for All States = 500 points", "Your Score = 1300 points"};
+        QTest::newRow("find all: no mega bonus in the score")
+            << 2 << 48 << 90.0f << false << 900
+            << QStringList{"0 States wrong = -0 points", "Time Bonus = 900 points",
+                           "Mega Bonus for All States = 500 points", "Your Score = 900 points"};
+        QTest::newRow("too slow: bonus clamped, score clamped")
+            << 3 << 45 << 200.0f << false << 0
+            << QStringList{"3 States wrong = -300 points", "Time Bonus = 0 points",
+                           "Mega Bonus for All States = 0 points", "Your Score = 0 points"};
+        QTest::newRow("fraction 547.5 rounds up to even")
+            << 1 << 45 << 95.25f << false << 548
+            << QStringList{"3 States wrong = -300 points", "Time Bonus = 847.5 points",
+                           "Mega Bonus for All States = 0 points", "Your Score = 548 points"};
+        QTest::newRow("fraction 546.5 rounds down to even")
+            << 1 << 45 << 95.35f << false << 546
+            << QStringList{"3 States wrong = -300 points", "Time Bonus = 846.5 points",
+                           "Mega Bonus for All States = 0 points", "Your Score = 546 points"};
+        QTest::newRow("fraction shown in its shortest form")
+            << 3 << 48 << 12.34f << false << 2177
+            << QStringList{"0 States wrong = -0 points", "Time Bonus = 1676.6 points",
+                           "Mega Bonus for All States = 500 points", "Your Score = 2177 points"};
+        QTest::newRow("nothing right at once")
+            << 1 << 0 << 0.0f << false << 0
+            << QStringList{"48 States wrong = -4800 points", "Time Bonus = 1800 points",
+                           "Mega Bonus for All States = 0 points", "Your Score = 0 points"};
+        QTest::newRow("mega bonus lifts a slow game")
+            << 1 << 48 << 250.0f << false << 500
+            << QStringList{"0 States wrong = -0 points", "Time Bonus = 0 points",
+                           "Mega Bonus for All States = 500 points", "Your Score = 500 points"};
+        QTest::newRow("aborted: lines as computed, score 0")
+            << 1 << 20 << 30.5f << true << 0
+            << QStringList{"28 States wrong = -2800 points", "Time Bonus = 1495 points",
+                           "Mega Bonus for All States = 0 points", "Your Score = Game Aborted"};
+    }
+    void scoreAndLines()
+    {
+        QFETCH(int, gameMode);
+        QFETCH(int, statesRight);
+        QFETCH(float, elapsedSeconds);
+        QFETCH(bool, aborted);
+        QFETCH(int, score);
+        QFETCH(QStringList, lines);
+
+        GameState state;
+        state.gameMode = static_cast<Integer>(gameMode);
+        state.statesRight = static_cast<Integer>(statesRight);
+        state.elapsedSeconds = elapsedSeconds;
+        state.gameAborted = aborted;
+        state.timeText = QStringLiteral("01:07:42");
+        const GameResult result = computeGameResult(state);
+        QCOMPARE(result.score, score);
+        QCOMPARE(result.lines.size(), 5);
+        QCOMPARE(result.lines.first(), QStringLiteral("Your Time was 01:07:42"));
+        QCOMPARE(result.lines.mid(1), lines);
+    }
+
+    void windowShowsResultAndStoresScore()
+    {
+        QWidget menu;
+        game().gameMode = PickStates;
+        game().statesRight = 45;
+        game().elapsedSeconds = 95.25f;
+        game().timeText = QStringLiteral("01:35:25");
+        game().score = 12345;
+
+        QPointer<Form2> results = new Form2(&menu);
+        QCOMPARE(game().score, 548);
+        QCOMPARE(results->windowTitle(), QStringLiteral("Your Score"));
+        QCOMPARE(results->size(), QSize(353, 231));
+        QCOMPARE(results->palette().color(QPalette::Window), QColor(75, 85, 190));
+        QCOMPARE(results->label2(0)->text(), QStringLiteral("Finished!"));
+        QCOMPARE(results->label2(0)->geometry(), QRect(96, 0, 169, 24));
+        QCOMPARE(results->label2(1)->text(), QStringLiteral("Your Time was 01:35:25"));
+        QCOMPARE(results->label2(5)->text(), QStringLiteral("Your Score = 548 points"));
+        QCOMPARE(results->label2(5)->geometry(), QRect(16, 160, 318, 23));
+        QCOMPARE(results->label2(3)->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(results->label2(0)->font().bold());
+        QVERIFY(!results->label2(1)->font().bold());
+        QCOMPARE(results->command2()->text(), QStringLiteral("Ok"));
+        QCOMPARE(results->command2()->geometry(), QRect(152, 192, 49, 30));
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(results->label2(i)->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!results->command2()->accessibleName().isEmpty());
+
+        // "Ok" closes and unloads the window; showing it modally returns.
+        QTimer::singleShot(0, this, [] {
+            auto *shown = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            QTest::keyClick(shown, Qt::Key_Escape); // not a way out
+            QVERIFY(shown->isVisible());
+            QTest::mouseClick(shown->command2(), Qt::LeftButton);
+        });
+        WindowServices::showModal(results);
+        QVERIFY(results.isNull());
+    }
+
+    void everyShowingComputesAfresh()
+    {
+        QWidget menu;
+        game().gameMode = PickStates;
+        game().statesRight = 48;
+        game().elapsedSeconds = 100;
+        delete new Form2(&menu);
+        QCOMPARE(game().score, 1300);
+        game().gameAborted = true;
+        auto *again = new Form2(&menu);
+        QCOMPARE(game().score, 0);
+        QCOMPARE(again->label2(5)->text(), QStringLiteral("Your Score = Game Aborted"));
+        delete again;
+    }
+};
+
+QTEST_MAIN(TestResults)
+#include "test_results.moc"

@@ -1,0 +1,107 @@
+#include "gamerules.h"
+
+#include "questionorder.h"
+#include "statecatalogue.h"
+
+#include <utility>
+
+namespace GameRules {
+
+namespace {
+
+constexpr Integer LastSlot = StateCount - 1;
+
+// Pick States and Pick Names ask every state once, in order; a wrong answer
+// moves on like a right one.
+Outcome answerInOrder(GameState &state, int n)
+{
+    const Integer asked = state.currentState;
+    const bool right = n == asked;
+    state.stateFound[asked] = right;
+    if (right)
+        ++state.statesRight;
+    ++state.questionIndex;
+    const bool over = state.questionIndex >= StateCount;
+    if (!over)
+        state.currentState = state.questionOrder[state.questionIndex];
+    return {right ? Verdict::Right : Verdict::Wrong, asked, over};
+}
+
+// Find All States: the states still to find are slots 0 to lastOpenSlot and
+// the one asked is always slot 0. A right answer removes it; a wrong one swaps
+// it with the last open slot, which is asked next.
+Outcome answerUntilAllFound(GameState &state, int n)
+{
+    const Integer asked = state.currentState;
+    const bool right = n == asked;
+    auto &order = state.questionOrder;
+    if (right) {
+        for (int k = 0; k <= state.lastOpenSlot; ++k)
+            order[k] = order[k + 1];
+        --state.lastOpenSlot;
+        state.stateFound[asked] = true;
+        ++state.statesRight;
+    } else {
+        std::swap(order[0], order[state.lastOpenSlot]);
+    }
+    const bool over = state.lastOpenSlot < 0;
+    if (!over)
+        state.currentState = order[0];
+    return {right ? Verdict::Right : Verdict::Wrong, asked, over};
+}
+
+} // namespace
+
+void prepareGame(GameState &state, RandomSource &random)
+{
+    state.gameAborted = false;
+    state.statesRight = 0;
+    QuestionOrder::resetToStateOrder(state.questionOrder);
+    state.stateFound.fill(false);
+    QuestionOrder::shuffle(state.questionOrder, random);
+    state.hoveredState = NoHoveredState;
+    state.questionIndex = 0;
+    state.currentState = state.questionOrder[0];
+    if (state.gameMode == FindAllStates)
+        state.lastOpenSlot = LastSlot;
+}
+
+bool isOver(const GameState &state)
+{
+    if (state.gameAborted)
+        return true;
+    if (state.gameMode == FindAllStates)
+        return state.lastOpenSlot < 0;
+    return state.questionIndex >= StateCount;
+}
+
+static bool isStateNumber(int n)
+{
+    return n >= 0 && n < StateCount;
+}
+
+Outcome answerOnMap(GameState &state, int n)
+{
+    if (!isStateNumber(n) || isOver(state))
+        return {};
+    if (state.gameMode == PickStates)
+        return answerInOrder(state, n);
+    if (state.gameMode == FindAllStates)
+        return answerUntilAllFound(state, n);
+    return {};
+}
+
+Outcome answerOnNameButton(GameState &state, int n)
+{
+    if (!isStateNumber(n) || isOver(state) || state.gameMode != PickNames)
+        return {};
+    return answerInOrder(state, n);
+}
+
+QString promptText(const GameState &state)
+{
+    const int asked = state.currentState;
+    return state.playCapitals ? state.capitalNames[asked] : state.stateNames[asked];
+}
+
+} // namespace GameRules

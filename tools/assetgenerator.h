@@ -1,0 +1,28 @@
+#pragma once
+
+#include "boardgeometry.h"
+#include "mapraster.h"
+
+#include <QString>
+
+// The generator's pipeline: from the projected map data (BoardGeometry) it
+// rasterises the board (MapRaster), then writes the region files and GIF
+// pictures of the asset tree and the design pictures that the windows embed.
+class AssetGenerator
+{
+public:
+    explicit AssetGenerator(const BoardGeometry &board);
+
+    // plain/, right/, wrong/, StatesDown/ and StatesUp/ below the program folder.
+    bool writeAssetTree(const QString &programFolder, QString *error) const;
+    // The embedded PNG pictures (map.png, digit0.png, ...) into one folder.
+    bool writeDesignPictures(const QString &artFolder, QString *error) const;
+    // The board with every state window coloured, for a person to look at.
+    bool writePreview(const QString &path, QString *error) const;
+
+    const MapRaster &raster() const { return m_raster; }
+
+private:
+    const BoardGeometry &m_board;
+    MapRaster m_raster;
+};

@@ -1,0 +1,110 @@
+#include "boardart.h"
+
+#include "statecatalogue.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QRadialGradient>
+#include <cmath>
+#include <numbers>
+
+QImage BoardArt::star()
+{
+    QImage image(10, 9, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPolygonF points;
+    const QPointF centre(5.0, 4.9);
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 2.1 : 5.2;
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        points << centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 222, 0));
+    painter.drawPolygon(points);
+    return image;
+}
+
+QImage BoardArt::namePlate()
+{
+    QImage image(253, 28, QImage::Format_RGB32);
+    image.fill(NamePlateColour);
+    // A fixed seed: the build gives the same plate every time.
+    QRandomGenerator grain(1987);
+    for (int y = 0; y < image.height(); ++y) {
+        const int streak = int(grain.bounded(7)) - 3; // brushed, row by row
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int d = streak + int(grain.bounded(9)) - 4;
+            row[x] = qRgb(std::clamp(80 + d, 0, 255), std::clamp(60 + d, 0, 255), std::clamp(80 + d, 0, 255));
+        }
+    }
+    QPainter painter(&image);
+    painter.setPen(QColor(128, 104, 128));
+    painter.drawLine(0, 0, image.width() - 1, 0);
+    painter.drawLine(0, 0, 0, image.height() - 1);
+    painter.setPen(QColor(44, 30, 44));
+    painter.drawLine(1, image.height() - 1, image.width() - 1, image.height() - 1);
+    painter.drawLine(image.width() - 1, 1, image.width() - 1, image.height() - 1);
+    return image;
+}
+
+QImage BoardArt::icon(const BoardGeometry &board)
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QPointF centre(16, 16);
+    QRadialGradient sea(centre - QPointF(5, 5), 20);
+    sea.setColorAt(0, QColor(70, 120, 200));
+    sea.setColorAt(1, QColor(16, 36, 96));
+    painter.setPen(QPen(QColor(10, 24, 60), 1.0));
+    painter.setBrush(sea);
+    painter.drawEllipse(centre, 15, 15);
+
+    // The board's own land, shrunk onto the globe.
+    QPainterPath globe;
+    globe.addEllipse(centre, 14.5, 14.5);
+    painter.setClipPath(globe);
+    painter.translate(-2, 5);
+    painter.scale(36.0 / 775.0, 36.0 / 775.0);
+    QPainterPath land = board.neighbours();
+    for (int n = 0; n < StateCount; ++n)
+        land.addPath(board.state(n).outline);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(70, 200, 80));
+    painter.drawPath(land);
+    painter.resetTransform();
+    painter.setClipping(false);
+
+    QRadialGradient shine(centre - QPointF(6, 6), 12);
+    shine.setColorAt(0, QColor(255, 255, 255, 90));
+    shine.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shine);
+    painter.drawEllipse(centre, 15, 15);
+    return image;
+}
+
+QImage BoardArt::crossIcon()
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath cross;
+    cross.addRect(12.5, 2.5, 7, 27);   // upright
+    cross.addRect(4.5, 9.5, 23, 7);    // cross beam, above the middle
+    cross = cross.simplified();
+    QLinearGradient gold(0, 0, 32, 32);
+    gold.setColorAt(0, QColor(255, 240, 90));
+    gold.setColorAt(1, QColor(230, 176, 0));
+    painter.setPen(QPen(QColor(120, 80, 0), 1.0));
+    painter.setBrush(gold);
+    painter.drawPath(cross);
+    return image;
+}

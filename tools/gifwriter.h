@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Writes a picture as a GIF file (giflib) with a palette of its own.
+class GifWriter
+{
+public:
+    // The image is reduced to at most 256 colours first: exactly when it has
+    // no more, otherwise by Qt's quantiser. False when the file cannot be written.
+    static bool write(const QImage &image, const QString &path, QString *error = nullptr);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "boardgeometry.h"
+
+#include <QImage>
+#include <QString>
+
+// The pictures of the main menu and of the high-score window's erase buttons.
+class MenuArt
+{
+public:
+    static constexpr QRgb MenuBlue = 0xff4f57bf;   // RGB 79, 87, 191
+    static constexpr QRgb ScoresBlue = 0xff4b55be; // RGB 75, 85, 190
+
+    // 609 x 472: title, "Choose Your Game" and the maker's logo; the places of
+    // the buttons, the options frame and the web link stay plain blue.
+    static QImage background(const BoardGeometry &board);
+    // 132 x 42 game button, raised or pressed.
+    static QImage button(const QString &text, bool pressed);
+    // 20 x 20 option box, empty or crossed.
+    static QImage checkBox(bool crossed);
+    // 94 x 20 erase button of the high-score window.
+    static QImage eraseButton(const QString &text, bool pressed);
+};

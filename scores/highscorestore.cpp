@@ -94,8 +94,8 @@ private:
         // broken file.
         if (!setup.exec(QStringLiteral("PRAGMA synchronous = FULL")))
             failed(m_path, setup.lastError());
-        // IMMEDIATE takes the write lock at once, so a read-only or locked
-        // file fails here, before anything is read or changed.
+        // IMMEDIATE takes the write lock at once: a file locked by another
+        // program fails here, before anything is read or changed.
         if (!setup.exec(QStringLiteral("BEGIN IMMEDIATE")))
             failed(m_path, setup.lastError());
         m_begun = true;

@@ -21,9 +21,10 @@ struct ScoreRow
 // Every operation opens the file, does its work in one transaction and closes
 // the file again; nothing is kept in memory between operations. A missing file
 // is created with its three empty tables. A file that cannot be used (not a
-// database, a table or field missing, read-only, locked by another program)
-// ends the program through fatalError() with the engine's error and the file's
-// name; such a file is never rewritten or re-created.
+// database, a table or field missing, locked by another program) ends the
+// program through fatalError() with the engine's error and the file's name;
+// so does any change to a read-only file (the lists of one can still be shown).
+// Such a file is never rewritten or re-created.
 //
 // Rows with equal scores are listed oldest first.
 namespace HighScoreStore {

@@ -1,0 +1,34 @@
+#include "boardpictures.h"
+
+#include "failure.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QPixmapCache>
+
+namespace BoardPictures {
+
+QPixmap fromFile(const QString &path)
+{
+    QPixmap picture;
+    if (QPixmapCache::find(path, &picture))
+        return picture;
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
+                       .arg(QDir::toNativeSeparators(path), reader.errorString()));
+    picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(path, picture);
+    return picture;
+}
+
+QPixmap design(const QString &resource)
+{
+    const QPixmap picture(resource);
+    if (picture.isNull())
+        fatalError(QStringLiteral("The board's design picture %1 is missing from the program.").arg(resource));
+    return picture;
+}
+
+} // namespace BoardPictures

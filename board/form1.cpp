@@ -1,0 +1,472 @@
+#include "form1.h"
+
+#include "boardpictures.h"
+#include "boardunits.h"
+#include "clocksource.h"
+#include "clocktext.h"
+#include "colours.h"
+#include "failure.h"
+#include "fonts.h"
+#include "gamerules.h"
+#include "hoverhighlight.h"
+#include "randomsource.h"
+#include "regionerror.h"
+#include "settingsstore.h"
+#include "statecatalogue.h"
+#include "statecolours.h"
+#include "windowservices.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+const QString SettingsApplication = QStringLiteral("VIRadozi");
+const QString Caption = QStringLiteral("Pick States:    Press F1 for help");
+const QString DoneText = QStringLiteral("Done!!");
+constexpr int EndOfGamePauseMs = 750;
+
+// A region file that cannot be read leaves the board without its shapes:
+// report the file and stop.
+void shapeWindow(cDIBSectionRegion &region, const QString &path, QWidget *window)
+{
+    try {
+        if (region.LoadFromFile(path))
+            region.Applied(window, true);
+    } catch (const RegionError &error) {
+        fatalError(QStringLiteral("Cannot read the region file \"%1\": %2").arg(path, error.description()));
+    }
+}
+
+QColor stateColour(int n)
+{
+    return Colours::toQColor(game().stateColour[n]);
+}
+
+const QColor White = Colours::toQColor(Colours::White);
+
+} // namespace
+
+Form1::Form1(QWidget *owner)
+    : QDialog(owner)
+{
+    buildDesign();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+// The window's design: member 0 of every control array and the fixed controls.
+void Form1::buildDesign()
+{
+    setWindowTitle(Caption);
+    setWindowIcon(BoardPictures::design(QStringLiteral(":/art/icon.png")));
+    setAccessibleName(Caption);
+    WindowServices::setClientSize(this, BoardUnits::ClientWidth, BoardUnits::ClientHeight);
+
+    Picture1 = new PictureBox(this);
+    Picture1->setBorder(PictureBox::Border::Sunken);
+    Picture1->setGeometry(5, 4, 777, 478);
+    Picture1->setPicture(BoardPictures::design(QStringLiteral(":/art/map.png")));
+    Picture1->setAccessibleName(tr("Map"));
+
+    auto *state0 = new PictureBox(Picture1, 0);
+    state0->resize(StateCatalogue::StateWindowWidth, StateCatalogue::StateWindowHeight);
+    state0->setBackColor(QColor(164, 160, 164));
+    Picture2.setMember0(state0);
+
+    auto *star0 = new PictureBox(Picture1, 0);
+    star0->setAutoSize(true);
+    star0->setPicture(BoardPictures::design(QStringLiteral(":/art/star.png")));
+    Picture6.setMember0(star0);
+
+    auto *button0 = new PictureBox(this, 0);
+    button0->resize(66, 21);
+    button0->setAutoSize(true);
+    button0->setBackColor(palette().color(QPalette::Base));
+    Picture3.setMember0(button0);
+
+    Picture4 = new PictureBox(this);
+    // The same sunken edge as the map, so the labelled map lies on it pixel for pixel.
+    Picture4->setBorder(PictureBox::Border::Sunken);
+    Picture4->resize(777, 478);
+    Picture4->setPicture(BoardPictures::design(QStringLiteral(":/art/labelledmap.png")));
+    Picture4->setAccessibleName(tr("Map with names"));
+    Picture4->hide();
+
+    Picture5 = new PictureBox(this);
+    Picture5->setGeometry(4, 452, 253, 28);
+    Picture5->setBackColor(QColor(80, 60, 80));
+    Picture5->setPicture(BoardPictures::design(QStringLiteral(":/art/nameplate.png")));
+
+    Label3 = new QLabel(QStringLiteral("Arizona"), Picture5);
+    Label3->setGeometry(2, 5, 243, 21);
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label3->setFont(Fonts::dialogFont(12));
+    Label3->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Label3->setAccessibleName(Label3->text());
+
+    for (int d = 0; d < 10; ++d) {
+        Picture12[d] = new PictureBox(this, d);
+        Picture12[d]->resize(24, 35);
+        Picture12[d]->setPicture(BoardPictures::design(QStringLiteral(":/art/digit%1.png").arg(d)));
+        Picture12[d]->hide();
+    }
+
+    Picture13 = new PictureBox(this);
+    Picture13->setGeometry(311, 5, 169, 46);
+    Picture13->setPicture(BoardPictures::design(QStringLiteral(":/art/clockface.png")));
+    Picture13->setAccessibleName(QStringLiteral("00:00:00"));
+
+    // The name plate, the clock and the labelled map lie above the map.
+    Picture4->raise();
+    Picture5->raise();
+    Picture13->raise();
+
+    Timer1 = new QTimer(Picture1);
+    Timer1->setInterval(50);
+    Timer2 = new QTimer(Picture1);
+    Timer2->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
+    Timer2->start();
+
+    connect(state0, &PictureBox::clicked, this, &Form1::Picture2_Click);
+    connect(state0, &PictureBox::mouseMoved, this, &Form1::Picture2_MouseMove);
+    connect(star0, &PictureBox::clicked, this, &Form1::Picture2_Click);
+    connect(button0, &PictureBox::clicked, this, &Form1::Picture3_Click);
+
+    WindowServices::centreOnScreen(this);
+}
+
+void Form1::placeOnBoard(QWidget *control, double left, double top)
+{
+    control->move(BoardUnits::toPixelsX(left), BoardUnits::toPixelsY(top));
+}
+
+PictureBox *Form1::loadStar(int n)
+{
+    PictureBox *star = Picture6.load(n);
+    connect(star, &PictureBox::clicked, this, &Form1::Picture2_Click);
+    return star;
+}
+
+PictureBox *Form1::loadStateWindow(int n)
+{
+    PictureBox *window = Picture2.load(n);
+    connect(window, &PictureBox::clicked, this, &Form1::Picture2_Click);
+    connect(window, &PictureBox::mouseMoved, this, &Form1::Picture2_MouseMove);
+    return window;
+}
+
+PictureBox *Form1::loadNameButton(int n)
+{
+    PictureBox *button = Picture3.load(n);
+    connect(button, &PictureBox::clicked, this, &Form1::Picture3_Click);
+    return button;
+}
+
+void Form1::Form_Load()
+{
+    GameState &state = game();
+    state.brightness = StateColours::bounded(
+        SettingsStore::readNumber(SettingsApplication, QStringLiteral("Properties"), QStringLiteral("mybrightness"), 1));
+    state.score = 0;
+    state.namesShown = 0;
+    RandomSource &random = RandomSource::current();
+    random.seedFromTimeOfDay();
+    state.statesRight = 0;
+    for (int n = 0; n < StateCount; ++n) {
+        state.stateBaseColour[n] = StateColours::drawBaseColour(random);
+        state.stateColour[n] = StateColours::scaled(state.stateBaseColour[n], state.brightness);
+        state.stateFound[n] = false;
+    }
+    placeOnBoard(Picture4, 5, 4);
+    fillCatalogue(state);
+    for (int n = 0; n < StateCount; ++n)
+        state.questionOrder[n] = static_cast<Integer>(n);
+    state.hoveredState = NoHoveredState;
+
+    Picture3[0]->setPicture(BoardPictures::fromFile(AssetPaths::path(AssetKind::PlainButton, 0, state.playCapitals)));
+
+    const QString starFile = AssetPaths::starOutlinePath();
+    for (int n = 0; n < StateCount; ++n) {
+        PictureBox *star = n == 0 ? Picture6[0] : loadStar(n);
+        // Every star gets its own region object: a region given to a window is that window's.
+        shapeWindow(starRegions[n], starFile, star);
+        const StarPosition corner = state.capitalStarPos[n];
+        Picture1->placeChild(star, QPoint(corner.x, corner.y));
+        star->setAccessibleName(state.capitalNames[n]);
+        star->show();
+    }
+
+    shapeWindow(stateRegions[0], AssetPaths::path(AssetKind::StateOutline, 0), Picture2[0]);
+    for (int n = 1; n < StateCount; ++n) {
+        loadNameButton(n);
+        loadStateWindow(n)->show();
+        shapeWindow(stateRegions[n], AssetPaths::path(AssetKind::StateOutline, n), Picture2[n]);
+    }
+
+    for (int n = 0; n < StateCount; ++n) {
+        PictureBox *window = Picture2[n];
+        Picture1->placeChild(window, StateCatalogue::state(n).windowCorner);
+        window->setBackColor(stateColour(n));
+        window->setAccessibleName(state.stateNames[n]);
+    }
+    // Stars were loaded first; they must stay visible above the state windows.
+    for (int n = 0; n < StateCount; ++n)
+        Picture6[n]->raise();
+
+    layOutNameButtons(false);
+    resetGame();
+}
+
+// Four rows of twelve below the map, in state order or, while capitals are
+// played, in the capitals' order.
+void Form1::layOutNameButtons(bool capitals)
+{
+    for (int place = 0; place < StateCount; ++place) {
+        const int row = place / 12;
+        const int column = place % 12;
+        PictureBox *button = Picture3[capitals ? game().capitalButtonOrder[place] : place];
+        placeOnBoard(button, 4 + 66 * column, 482 + 21 * row);
+        button->show();
+        button->refresh();
+    }
+}
+
+void Form1::resetGame()
+{
+    GameState &state = game();
+    GameRules::prepareGame(state, RandomSource::current());
+    const bool capitals = state.playCapitals;
+
+    for (int n = 0; n < StateCount; ++n) {
+        Picture6[n]->setVisible(capitals);
+        Picture2[n]->setBackColor(stateColour(n));
+        Picture2[n]->clearPicture();
+    }
+    for (int n = 0; n < StateCount; ++n) {
+        showButtonPicture(n, AssetKind::PlainButton);
+        Picture3[n]->setAccessibleName(capitals ? state.capitalNames[n] : state.stateNames[n]);
+    }
+
+    if (state.gameMode == PickStates || state.gameMode == FindAllStates)
+        showPrompt(GameRules::promptText(state));
+    if (state.gameMode == PickNames) {
+        Picture2[state.currentState]->setBackColor(White);
+        flashPhase = 1;
+    }
+
+    layOutNameButtons(capitals);
+
+    Timer1->start();
+    if (state.gameMode == PickNames)
+        Timer2->start();
+    startTime = ClockSource::current().seconds();
+}
+
+void Form1::showPrompt(const QString &text)
+{
+    Label3->setText(text);
+    Label3->setAccessibleName(text);
+    Label3->repaint();
+}
+
+void Form1::showButtonPicture(int n, AssetKind kind)
+{
+    Picture3[n]->setPicture(BoardPictures::fromFile(AssetPaths::path(kind, n, game().playCapitals)));
+}
+
+void Form1::markRightAnswer(int n)
+{
+    if (game().leaveStates)
+        Picture2[n]->setPicture(BoardPictures::fromFile(AssetPaths::path(AssetKind::PressedState, n)));
+    else
+        Picture2[n]->setBackColor(stateColour(n));
+    if (game().leaveNames)
+        showButtonPicture(n, AssetKind::RightButton);
+}
+
+void Form1::Picture2_Click(int index)
+{
+    const GameRules::Outcome outcome = GameRules::answerOnMap(game(), index);
+    if (outcome.verdict == GameRules::Verdict::Ignored)
+        return;
+    if (outcome.verdict == GameRules::Verdict::Right)
+        markRightAnswer(outcome.askedState);
+    else if (game().gameMode == PickStates)
+        showButtonPicture(outcome.askedState, AssetKind::WrongButton);
+    // A wrong click in Find All States marks nothing: the state is asked again later.
+
+    if (outcome.gameOver)
+        endGame();
+    else
+        showPrompt(GameRules::promptText(game()));
+}
+
+void Form1::Picture3_Click(int index)
+{
+    if (game().gameMode != PickNames || GameRules::isOver(game()))
+        return;
+    Timer2->stop(); // the flasher must not repaint the map while the answer is judged
+    const GameRules::Outcome outcome = GameRules::answerOnNameButton(game(), index);
+    const int asked = outcome.askedState;
+    if (outcome.verdict == GameRules::Verdict::Right) {
+        markRightAnswer(asked);
+    } else {
+        showButtonPicture(asked, AssetKind::WrongButton);
+        Picture2[asked]->setBackColor(stateColour(asked));
+    }
+
+    if (outcome.gameOver) {
+        endGame();
+        return;
+    }
+    Timer2->start();
+    Picture2[game().currentState]->setBackColor(White);
+    flashPhase = 1;
+}
+
+void Form1::endGame()
+{
+    showPrompt(DoneText);
+    Timer1->stop();
+    if (game().gameMode == PickNames)
+        Timer2->stop();
+    // Blocks on purpose: "Done!!" and the last answer stay on the board, and
+    // clicks meanwhile wait in the queue (the rules ignore them afterwards).
+    WindowServices::pause(EndOfGamePauseMs);
+    hide();
+}
+
+void Form1::Picture2_MouseMove(int index)
+{
+    const HoverHighlight::Move move = HoverHighlight::moveTo(game(), index);
+    if (!move.paintWhite)
+        return;
+    if (move.restoredState != NoHoveredState) {
+        PictureBox *previous = Picture2[move.restoredState];
+        if (move.clearRestoredPicture)
+            previous->clearPicture();
+        previous->setBackColor(stateColour(move.restoredState));
+    }
+    Picture2[index]->setBackColor(White);
+}
+
+void Form1::Timer1_Timer()
+{
+    GameState &state = game();
+    // The difference of two monotonic readings, so a game across midnight is timed right.
+    state.elapsedSeconds = static_cast<Single>(ClockSource::current().seconds() - startTime);
+    const ClockText clock = ClockText::fromElapsed(state.elapsedSeconds);
+    state.timeText = clock.text();
+    for (const ClockText::DigitPlace &place : ClockText::digitPlaces()) {
+        const QString &part = clock.part(place.part);
+        if (place.character >= part.size())
+            continue;
+        const QChar character = part.at(place.character);
+        // Anything but a digit keeps the place's previous image.
+        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+            Picture13->copyPictureFrom(*Picture12[character.digitValue()], place.position);
+    }
+    Picture13->setAccessibleName(state.timeText);
+}
+
+void Form1::Timer2_Timer()
+{
+    const int asked = game().currentState;
+    if (flashPhase == 1) {
+        Picture2[asked]->setBackColor(stateColour(asked));
+        flashPhase = 2;
+    } else if (flashPhase == 2) {
+        Picture2[asked]->setBackColor(White);
+        flashPhase = 1;
+    }
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // The board sees every key; QDialog's own Escape handling would only hide it.
+    Form_KeyDown(WindowServices::keyCode(event));
+    event->accept();
+}
+
+void Form1::Form_KeyDown(int keyCode)
+{
+    switch (keyCode) {
+    case WindowServices::KeySubtract:
+        changeBrightness(StateColours::DarkerStep);
+        break;
+    case WindowServices::KeyAdd:
+        changeBrightness(StateColours::LighterStep);
+        break;
+    case WindowServices::KeyEscape:
+        abandonGame();
+        break;
+    case WindowServices::KeyF1:
+        game().namesShown = game().namesShown == 0 ? 1 : 0;
+        Picture4->setVisible(game().namesShown == 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::changeBrightness(double step)
+{
+    GameState &state = game();
+    state.brightness = StateColours::stepped(state.brightness, step);
+    StateColours::recolour(state);
+    for (int n = 0; n < StateCount; ++n)
+        Picture2[n]->setBackColor(stateColour(n));
+    SettingsStore::writeNumber(SettingsApplication, QStringLiteral("properties"), QStringLiteral("myBrightness"),
+                               state.brightness);
+}
+
+void Form1::abandonGame()
+{
+    game().gameAborted = true;
+    Timer1->stop();
+    hide();
+}
+
+// Any other way of dismissing the dialog counts as Escape.
+void Form1::reject()
+{
+    abandonGame();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload();
+    Form_Unload();
+    event->accept();
+    // Not WA_DeleteOnClose: the modal showing would then delete the board after
+    // every game, and it must stay loaded until it is closed.
+    deleteLater();
+}
+
+void Form1::Form_QueryUnload()
+{
+    game().gameAborted = true;
+    Timer1->stop(); // before anything is released, so no tick meets a half-dismantled board
+    hide();
+}
+
+void Form1::Form_Unload()
+{
+    game().gameAborted = true;
+    for (int n = 0; n < StateCount; ++n) {
+        Picture2[n]->clearPicture();
+        Picture6[n]->clearPicture();
+        Picture3[n]->clearPicture();
+    }
+    for (int n = 1; n < StateCount; ++n) {
+        Picture2.unload(n);
+        Picture3.unload(n);
+        Picture6.unload(n);
+    }
+}

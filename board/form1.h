@@ -1,0 +1,84 @@
+#pragma once
+
+#include "assetpaths.h"
+#include "cdibsectionregion.h"
+#include "controlarray.h"
+#include "gamestate.h"
+#include "picturebox.h"
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QTimer;
+
+// The game board: the map with its 48 shaped state windows and capital stars,
+// the name plate with the prompt, the clock and four rows of name buttons.
+//
+// Constructing the board is its load: it builds the run-time members of the
+// control arrays, cuts every state window and star to its region file, draws
+// the state colours and prepares a first game. Closing it abandons the game,
+// unloads the members and deletes the board; the owner builds a new one for
+// the next game. Escape and the end of a game only hide it.
+//
+// Before each game the owner sets the game mode and options, shows or hides
+// the name plate Picture5, starts (Pick Names) or stops Timer2, calls
+// resetGame() and shows the board modally.
+class Form1 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *owner = nullptr);
+    ~Form1() override;
+
+    // The opening position of a new game in the mode set, with the clock started.
+    void resetGame();
+
+    // The controls, by their design names.
+    PictureBox *Picture1 = nullptr;       // the plain map; holds the state windows and stars
+    ControlArray<PictureBox> Picture2;    // state windows, member n is state n
+    ControlArray<PictureBox> Picture6;    // capital stars, member n is state n's capital
+    ControlArray<PictureBox> Picture3;    // name buttons, member n is state n's button
+    PictureBox *Picture4 = nullptr;       // the labelled map, shown over the map by F1
+    PictureBox *Picture5 = nullptr;       // the name plate
+    QLabel *Label3 = nullptr;             // the prompt on the name plate
+    std::array<PictureBox *, 10> Picture12{}; // hidden lit digits 0 to 9 for the clock
+    PictureBox *Picture13 = nullptr;      // the clock face
+    QTimer *Timer1 = nullptr;             // the game clock, 50 ms
+    QTimer *Timer2 = nullptr;             // the Pick Names flasher, 300 ms
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void buildDesign();
+    void Form_Load();
+    void Form_KeyDown(int keyCode);
+    void Form_QueryUnload();
+    void Form_Unload();
+    void Picture2_Click(int index); // also the click of star Picture6(index)
+    void Picture2_MouseMove(int index);
+    void Picture3_Click(int index);
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    PictureBox *loadStar(int n);
+    PictureBox *loadStateWindow(int n);
+    PictureBox *loadNameButton(int n);
+    void placeOnBoard(QWidget *control, double left, double top);
+    void layOutNameButtons(bool capitals);
+    void showPrompt(const QString &text);
+    void markRightAnswer(int n);
+    void showButtonPicture(int n, AssetKind kind);
+    void changeBrightness(double step);
+    void abandonGame();
+    void endGame();
+
+    double startTime = 0; // monotonic clock seconds: too large for a Single's precision
+    Integer flashPhase = 0; // 0 none; 1 next tick shows the colour; 2 next tick shows white
+    std::array<cDIBSectionRegion, 51> stateRegions;
+    std::array<cDIBSectionRegion, 51> starRegions;
+};

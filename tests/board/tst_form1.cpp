@@ -1,0 +1,525 @@
+// The board played through the window system: clicks and keys go to the
+// top-level window, and Qt's routing by window shape decides who gets them.
+#include "boardfixture.h"
+#include "form1.h"
+
+#include "assetpaths.h"
+#include "boardunits.h"
+#include "clocksource.h"
+#include "colours.h"
+#include "failure.h"
+#include "fonts.h"
+#include "programfolder.h"
+#include "randomsource.h"
+#include "settingsstore.h"
+#include "statecatalogue.h"
+#include "statecolours.h"
+#include "windowservices.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Every state's base colour is 140, 140, 140; everything else is random.
+class GreyStatesRandom : public RandomSource
+{
+public:
+    void seedFromTimeOfDay() override { m_colourDraws = 3 * 48; m_rest.seedFromTimeOfDay(); }
+    double next() override
+    {
+        if (m_colourDraws > 0) {
+            --m_colourDraws;
+            return 20.0 / 45.0;
+        }
+        return m_rest.next();
+    }
+
+private:
+    int m_colourDraws = 0;
+    TimeSeededRandom m_rest;
+};
+
+bool showsPicture(const PictureBox *box, const QString &path)
+{
+    const QImage expected(path);
+    return !expected.isNull() && box->hasPicture()
+        && box->picture().toImage().convertToFormat(QImage::Format_ARGB32)
+        == expected.convertToFormat(QImage::Format_ARGB32);
+}
+
+QString buttonPath(AssetKind kind, int n)
+{
+    return AssetPaths::path(kind, n, game().playCapitals);
+}
+
+const QColor White(255, 255, 255);
+
+} // namespace
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    ManualClock m_clock;
+    std::unique_ptr<BoardFixture> m_fixture;
+    QPointer<Form1> m_board;
+
+    Form1 *loadBoard()
+    {
+        m_board = new Form1;
+        return m_board;
+    }
+    Form1 *startGame(GameMode mode)
+    {
+        if (!m_board)
+            loadBoard();
+        BoardFixture::prepareGame(m_board, mode);
+        if (!QTest::qWaitForWindowExposed(m_board))
+            qFatal("board not exposed");
+        return m_board;
+    }
+    void click(const QPoint &point)
+    {
+        QTest::mouseClick(m_board->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_board->windowHandle(), k, modifiers);
+    }
+    QPoint pointOf(int n) const { return m_fixture->statePoint(m_board, n, game().playCapitals); }
+    QColor colourOf(int n) const { return Colours::toQColor(game().stateColour[n]); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
+        Fonts::install();
+        setFatalErrorHandler([](const QString &description) { throw std::runtime_error(description.toStdString()); });
+        ClockSource::setCurrent(&m_clock);
+        m_fixture = std::make_unique<BoardFixture>();
+    }
+    void init()
+    {
+        game() = GameState{};
+        game().leaveStates = true;
+        game().leaveNames = true;
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvolo"), QStringLiteral("VIRadozi")).clear();
+        RandomSource::setCurrent(nullptr);
+        m_clock.set(1000);
+    }
+    void cleanup()
+    {
+        delete m_board.data();
+        RandomSource::setCurrent(nullptr);
+    }
+
+    void boardIsBuiltAsDesigned()
+    {
+        Form1 *board = startGame(PickStates);
+        QCOMPARE(board->windowTitle(), QStringLiteral("Pick States:    Press F1 for help"));
+        QCOMPARE(board->size(), QSize(783, 567));
+        QCOMPARE(board->Picture4->pos(), QPoint(5, 4));
+        QVERIFY(board->Picture4->isHidden());
+        // Board units: 4 + 66 * 11 = 730 units across is 714 pixels.
+        QCOMPARE(board->Picture3[11]->pos(), QPoint(714, 482));
+        QCOMPARE(board->Picture3[47]->pos(), QPoint(714, 482 + 63));
+        for (int n = 0; n < StateCount; ++n) {
+            QVERIFY(board->Picture2[n]->isVisible());
+            QVERIFY(!board->Picture2[n]->mask().isEmpty());
+            QCOMPARE(board->Picture2[n]->size(), QSize(306, 233));
+            QCOMPARE(board->Picture2[n]->backColor(), colourOf(n));
+            QVERIFY(!board->Picture6[n]->isVisible()); // no capitals: stars hidden
+            QVERIFY(!board->Picture6[n]->mask().isEmpty());
+            QVERIFY(showsPicture(board->Picture3[n], buttonPath(AssetKind::PlainButton, n)));
+            QCOMPARE(board->Picture2[n]->accessibleName(), StateCatalogue::stateName(n));
+            QCOMPARE(board->Picture3[n]->accessibleName(), StateCatalogue::stateName(n));
+        }
+        // Stars lie above every state window.
+        const QObjectList &stacking = board->Picture1->children();
+        QVERIFY(stacking.indexOf(board->Picture6[0]) > stacking.indexOf(board->Picture2[47]));
+        QCOMPARE(board->Label3->text(), StateCatalogue::stateName(game().currentState));
+        QCOMPARE(board->Label3->accessibleName(), board->Label3->text());
+        QVERIFY(board->Timer1->isActive());
+        QVERIFY(!board->Timer2->isActive());
+    }
+
+    void clickGoesToTheShapeUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("judged"); // 1 right, 0 wrong, -1 nothing happens
+        QTest::newRow("Texas") << "state" << 40 << 1;
+        QTest::newRow("Rhode Island") << "state" << 36 << 1;
+        QTest::newRow("Michigan") << "state" << 19 << 1;
+        QTest::newRow("under a neighbour's window") << "neighbour" << -1 << 1;
+        QTest::newRow("capital star") << "star" << 5 << 1;
+        QTest::newRow("another state") << "other" << 40 << 0;
+        QTest::newRow("sea") << "sea" << 40 << -1;
+    }
+    void clickGoesToTheShapeUnderThePointer()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, asked);
+        QFETCH(int, judged);
+        game().playCapitals = where == QLatin1String("star");
+        Form1 *board = startGame(PickStates);
+
+        QPoint point;
+        int neighbour = -1;
+        if (where == QLatin1String("neighbour")) {
+            for (asked = 0; asked < StateCount && neighbour < 0; ++asked)
+                point = m_fixture->pointUnderNeighbour(board, asked, &neighbour);
+            --asked;
+            QVERIFY(neighbour > asked);
+            // The point is inside the neighbour's rectangle but outside its shape.
+            QVERIFY(board->Picture2[neighbour]->geometry().contains(board->Picture1->mapFrom(board, point)));
+        } else if (where == QLatin1String("star")) {
+            point = m_fixture->starPoint(board, asked);
+        } else if (where == QLatin1String("other")) {
+            point = pointOf(0);
+        } else if (where == QLatin1String("sea")) {
+            point = m_fixture->seaPoint(board);
+        } else {
+            point = pointOf(asked);
+        }
+        game().currentState = static_cast<Integer>(asked); // make it the question asked
+        const QString promptBefore = board->Label3->text();
+
+        click(point);
+
+        QCOMPARE(game().statesRight, judged == 1 ? 1 : 0);
+        QCOMPARE(game().questionIndex, judged == -1 ? 0 : 1);
+        QCOMPARE(game().stateFound[asked], judged == 1);
+        if (judged == 1)
+            QVERIFY(showsPicture(board->Picture2[asked], AssetPaths::path(AssetKind::PressedState, asked)));
+        if (judged == 0)
+            QVERIFY(showsPicture(board->Picture3[asked], buttonPath(AssetKind::WrongButton, asked)));
+        if (judged == -1)
+            QCOMPARE(board->Label3->text(), promptBefore);
+    }
+
+    void wholePickStatesGame_data()
+    {
+        QTest::addColumn<bool>("capitals");
+        QTest::addColumn<bool>("leaveNames");
+        QTest::addColumn<bool>("leaveStates");
+        QTest::newRow("state names") << false << true << true;
+        QTest::newRow("capitals, names not left") << true << false << false;
+    }
+    void wholePickStatesGame()
+    {
+        QFETCH(bool, capitals);
+        QFETCH(bool, leaveNames);
+        QFETCH(bool, leaveStates);
+        game().playCapitals = capitals;
+        game().leaveNames = leaveNames;
+        game().leaveStates = leaveStates;
+        Form1 *board = startGame(PickStates);
+        QCOMPARE(board->Label3->text(), capitals ? StateCatalogue::capitalName(game().currentState)
+                                                 : StateCatalogue::stateName(game().currentState));
+
+        int right = 0;
+        QElapsedTimer lastClick;
+        for (int q = 0; q < StateCount; ++q) {
+            const int asked = game().currentState;
+            const bool answerRight = q % 4 != 3;
+            const int clicked = answerRight ? asked : (asked + 7) % StateCount;
+            if (q == StateCount - 1)
+                lastClick.start();
+            click(pointOf(clicked));
+            QCOMPARE(game().questionIndex, q + 1);
+            QCOMPARE(game().stateFound[asked], answerRight);
+            right += answerRight;
+            const PictureBox *button = board->Picture3[asked];
+            if (answerRight) {
+                QCOMPARE(showsPicture(button, buttonPath(AssetKind::RightButton, asked)), leaveNames);
+                if (leaveStates)
+                    QVERIFY(showsPicture(board->Picture2[asked], AssetPaths::path(AssetKind::PressedState, asked)));
+                else
+                    QCOMPARE(board->Picture2[asked]->backColor(), colourOf(asked));
+            } else {
+                QVERIFY(showsPicture(button, buttonPath(AssetKind::WrongButton, asked)));
+                QVERIFY(!board->Picture2[clicked]->hasPicture() || game().stateFound[clicked]);
+            }
+            if (q < StateCount - 1) {
+                QCOMPARE(board->Label3->text(), capitals ? StateCatalogue::capitalName(game().currentState)
+                                                         : StateCatalogue::stateName(game().currentState));
+                QVERIFY(board->isVisible());
+            }
+        }
+        QVERIFY(lastClick.elapsed() >= 740); // "Done!!" stays up for the pause
+        QCOMPARE(board->Label3->text(), QStringLiteral("Done!!"));
+        QVERIFY(!board->isVisible());
+        QVERIFY(!board->Timer1->isActive());
+        QCOMPARE(game().statesRight, right);
+        QCOMPARE(int(std::count(game().stateFound.begin(), game().stateFound.end(), true)), right);
+        QVERIFY(!game().gameAborted);
+
+        // A click that reaches the finished board leaves the game as it ended.
+        const GameState ended = game();
+        board->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board));
+        click(pointOf(game().currentState));
+        click(pointOf(0));
+        QCOMPARE(game().questionIndex, ended.questionIndex);
+        QCOMPARE(game().statesRight, ended.statesRight);
+        QCOMPARE(game().stateFound, ended.stateFound);
+        QCOMPARE(board->Label3->text(), QStringLiteral("Done!!"));
+    }
+
+    void pickStatesPlayedModallyEndsTheModalShowing()
+    {
+        Form1 *board = startGame(PickStates);
+        board->hide();
+        bool clicked = false;
+        QTimer::singleShot(0, this, [&] {
+            clicked = true;
+            for (int q = 0; q < StateCount; ++q)
+                click(pointOf(game().currentState));
+        });
+        WindowServices::showModal(board);
+        QVERIFY(clicked);
+        QCOMPARE(game().statesRight, 48);
+        QVERIFY(!game().gameAborted);
+        QVERIFY(m_board); // the end of a game only hides the board
+    }
+
+    void wholeFindAllStatesGameRequeuesWrongAnswers()
+    {
+        Form1 *board = startGame(FindAllStates);
+        QCOMPARE(game().lastOpenSlot, 47);
+        int clicks = 0;
+        while (board->isVisible()) {
+            const int asked = game().currentState;
+            if (game().lastOpenSlot % 5 == 0) {
+                const int last = game().questionOrder[game().lastOpenSlot];
+                const int wrong = (asked + 1) % StateCount;
+                const QImage buttonBefore = board->Picture3[asked]->picture().toImage();
+                click(pointOf(wrong));
+                ++clicks;
+                QCOMPARE(int(game().currentState), last); // the last one still open is asked next
+                QCOMPARE(game().questionOrder[game().lastOpenSlot], asked);
+                QCOMPARE(board->Label3->text(), StateCatalogue::stateName(last));
+                QCOMPARE(board->Picture3[asked]->picture().toImage(), buttonBefore);
+                QVERIFY(board->isVisible());
+            }
+            const int now = game().currentState;
+            click(pointOf(now));
+            ++clicks;
+            QVERIFY(game().stateFound[now]);
+            QVERIFY(showsPicture(board->Picture3[now], buttonPath(AssetKind::RightButton, now)));
+            QVERIFY(clicks < 200);
+        }
+        QCOMPARE(game().statesRight, 48);
+        QCOMPARE(game().lastOpenSlot, -1);
+        QCOMPARE(clicks, 48 + 10); // slots 45, 40, ..., 0 each had one wrong click
+        QCOMPARE(board->Label3->text(), QStringLiteral("Done!!"));
+    }
+
+    void wholePickNamesGameWithCapitals()
+    {
+        game().playCapitals = true;
+        game().leaveStates = false;
+        Form1 *board = startGame(PickNames);
+        QVERIFY(board->Picture5->isHidden());
+        QVERIFY(board->Timer2->isActive());
+        // The capitals' grid: Albany, Annapolis, Atlanta, Augusta lead row 0.
+        const int rowZero[] = {29, 17, 8, 16};
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(board->Picture3[rowZero[column]]->pos(), QPoint(BoardUnits::toPixelsX(4 + 66 * column), 482));
+        QCOMPARE(board->Picture3[29]->accessibleName(), QStringLiteral("Albany"));
+
+        const int first = game().currentState;
+        QCOMPARE(board->Picture2[first]->backColor(), White);
+        // It blinks: its own colour, then white again.
+        QTRY_COMPARE(board->Picture2[first]->backColor(), colourOf(first));
+        QTRY_COMPARE(board->Picture2[first]->backColor(), White);
+
+        click(pointOf(first)); // the map takes no answers in this game
+        QCOMPARE(game().questionIndex, 0);
+
+        int right = 0;
+        for (int q = 0; q < StateCount; ++q) {
+            const int asked = game().currentState;
+            const bool answerRight = q % 3 != 0;
+            const int clicked = answerRight ? asked : (asked + 1) % StateCount;
+            const QImage clickedBefore = board->Picture3[clicked]->picture().toImage();
+            click(board->Picture3[clicked]->geometry().center());
+            right += answerRight;
+            QCOMPARE(game().stateFound[asked], answerRight);
+            QCOMPARE(board->Picture2[asked]->backColor(), colourOf(asked));
+            if (answerRight) {
+                QVERIFY(showsPicture(board->Picture3[asked], AssetPaths::path(AssetKind::RightButton, asked, true)));
+            } else {
+                QVERIFY(showsPicture(board->Picture3[asked], AssetPaths::path(AssetKind::WrongButton, asked, true)));
+                QCOMPARE(board->Picture3[clicked]->picture().toImage(), clickedBefore);
+            }
+            if (q < StateCount - 1)
+                QCOMPARE(board->Picture2[game().currentState]->backColor(), White);
+        }
+        QVERIFY(!board->isVisible());
+        QVERIFY(!board->Timer1->isActive());
+        QVERIFY(!board->Timer2->isActive());
+        QCOMPARE(game().statesRight, right);
+    }
+
+    void clockShowsTheTimeOfTheLastTick_data()
+    {
+        QTest::addColumn<double>("elapsed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("quarter second") << 0.25 << "00:00:25" << "000025";
+        QTest::newRow("a minute and a half second") << 61.5 << "01:02:50" << "010250";
+        QTest::newRow("sixty seconds") << 59.6 << "00:60:60" << "006060";
+        QTest::newRow("hundred hundredths") << 5.996 << "00:06:100" << "000610";
+    }
+    void clockShowsTheTimeOfTheLastTick()
+    {
+        QFETCH(double, elapsed);
+        QFETCH(QString, text);
+        QFETCH(QString, face);
+        // Days of uptime: a start time held as a Single could not keep the hundredths.
+        m_clock.set(10'000'000.0);
+        Form1 *board = startGame(PickStates);
+        m_clock.advance(elapsed);
+        QTRY_COMPARE(game().timeText, text);
+        QCOMPARE(game().elapsedSeconds, float(elapsed));
+        QTRY_COMPARE(board->Picture13->accessibleName(), text);
+        const QPoint places[] = {{5, 7}, {29, 7}, {62, 7}, {85, 7}, {119, 7}, {143, 7}};
+        const QImage drawn = board->Picture13->picture().toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int i = 0; i < 6; ++i) {
+            const QImage digit = board->Picture12[face.at(i).digitValue()]->picture().toImage().convertToFormat(QImage::Format_ARGB32);
+            // The seconds' second digit (85) overlaps the first (62 + 24) by a column.
+            const int shown = i % 2 == 0 ? std::min(24, places[i + 1].x() - places[i].x()) : 24;
+            QCOMPARE(drawn.copy(QRect(places[i], QSize(shown, 35))), digit.copy(0, 0, shown, 35));
+        }
+
+        key(Qt::Key_Escape); // the clock stops with its last tick
+        m_clock.advance(100);
+        QTest::qWait(120);
+        QCOMPARE(game().timeText, text);
+        QCOMPARE(game().elapsedSeconds, float(elapsed));
+    }
+
+    void brightnessKeysRecolourAndAreSaved()
+    {
+        GreyStatesRandom grey;
+        RandomSource::setCurrent(&grey);
+        Form1 *board = startGame(PickStates);
+        QCOMPARE(board->Picture2[7]->backColor(), QColor(140, 140, 140));
+
+        key(Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(game().brightness, 0.95);
+        for (int n = 0; n < StateCount; ++n)
+            QCOMPARE(board->Picture2[n]->backColor(), QColor(133, 133, 133));
+        QCOMPARE(SettingsStore::read(QStringLiteral("VIRadozi"), QStringLiteral("Properties"),
+                                     QStringLiteral("mybrightness"), QString()),
+                 SettingsStore::numberText(0.95));
+
+        key(Qt::Key_Minus); // the main keyboard's minus does nothing
+        QCOMPARE(game().brightness, 0.95);
+
+        key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(game().brightness, 0.95 * 1.05);
+        QCOMPARE(board->Picture2[0]->backColor(), QColor(140, 140, 140)); // 139.65
+        key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(board->Picture2[0]->backColor(), QColor(147, 147, 147)); // 146.6
+
+        // A factor of 2 saved before a load: every channel capped at 255.
+        SettingsStore::writeNumber(QStringLiteral("VIRadozi"), QStringLiteral("properties"),
+                                   QStringLiteral("myBrightness"), 2.0);
+        delete board;
+        startGame(PickStates);
+        QCOMPARE(game().brightness, 2.0);
+        QCOMPARE(m_board->Picture2[30]->backColor(), QColor(255, 255, 255));
+        QCOMPARE(game().stateColour[30], Colours::value(255, 255, 255));
+    }
+
+    void hoverPaintsTheStateUnderThePointer()
+    {
+        Form1 *board = startGame(PickStates);
+        const int a = 40, b = 13;
+        QTest::mouseMove(board->windowHandle(), pointOf(a));
+        QTRY_COMPARE(board->Picture2[a]->backColor(), White);
+        QCOMPARE(game().hoveredState, a);
+
+        QTest::mouseMove(board->windowHandle(), m_fixture->seaPoint(board));
+        QTest::qWait(20);
+        QCOMPARE(board->Picture2[a]->backColor(), White); // leaving the states keeps the highlight
+
+        QTest::mouseMove(board->windowHandle(), pointOf(b));
+        QTRY_COMPARE(board->Picture2[b]->backColor(), White);
+        QCOMPARE(board->Picture2[a]->backColor(), colourOf(a));
+
+        // Pick Names: the mouse paints nothing.
+        BoardFixture::prepareGame(board, PickNames);
+        const int quiet = game().currentState == a ? b : a;
+        QTest::mouseMove(board->windowHandle(), pointOf(quiet));
+        QTest::qWait(20);
+        QCOMPARE(board->Picture2[quiet]->backColor(), colourOf(quiet));
+        QCOMPARE(game().hoveredState, NoHoveredState);
+    }
+
+    void f1LaysTheLabelledMapOverTheGame()
+    {
+        Form1 *board = startGame(PickStates);
+        key(Qt::Key_F1);
+        QVERIFY(board->Picture4->isVisible());
+        QCOMPARE(game().namesShown, 1);
+        QVERIFY(board->Timer1->isActive());
+        click(pointOf(game().currentState)); // the labelled map covers the states
+        QCOMPARE(game().questionIndex, 0);
+        BoardFixture::prepareGame(board, PickStates); // still shown in the next game
+        QVERIFY(board->Picture4->isVisible());
+        key(Qt::Key_F1);
+        QVERIFY(board->Picture4->isHidden());
+        QCOMPARE(game().namesShown, 0);
+    }
+
+    void escapeAbandonsAndKeepsTheBoard()
+    {
+        Form1 *board = startGame(PickStates);
+        const auto colours = game().stateColour;
+        QTimer::singleShot(0, this, [this] { key(Qt::Key_Escape); });
+        board->hide();
+        WindowServices::showModal(board); // Escape ends the modal showing
+        QVERIFY(game().gameAborted);
+        QVERIFY(!board->Timer1->isActive());
+        QVERIFY(!board->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_board);
+        startGame(PickStates);
+        QCOMPARE(game().stateColour, colours);
+        QVERIFY(!game().gameAborted);
+    }
+
+    void closingAbandonsAndUnloadsTheBoard()
+    {
+        Form1 *board = startGame(FindAllStates);
+        const auto colours = game().stateColour;
+        QPointer<PictureBox> member = board->Picture2[5];
+        QTimer::singleShot(0, this, [board] { board->windowHandle()->close(); });
+        board->hide();
+        WindowServices::showModal(board);
+        QVERIFY(game().gameAborted);
+        QVERIFY(!member); // members 1 to 47 went with the unload
+        QTRY_VERIFY(!m_board);
+        startGame(FindAllStates);
+        QVERIFY(game().stateColour != colours); // a new load draws new colours
+        QCOMPARE(m_board->Picture2[5]->backColor(), colourOf(5));
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"

@@ -1,0 +1,174 @@
+// How the board compares with a bare window of the same size: showing it,
+// answering on it, and the memory it holds while a game runs.
+//
+//   bench_board            all figures (spawns itself for the two memory runs)
+//   bench_board --memory bare|board   peak memory of one run, in kB
+#include "boardfixture.h"
+#include "form1.h"
+
+#include "fonts.h"
+#include "gamestate.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double medianOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+double millisecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Shown and painted before the clock stops.
+void showAndPaint(QWidget *window)
+{
+    window->show();
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+
+QDialog *bareWindow()
+{
+    auto *window = new QDialog;
+    window->resize(783, 567);
+    return window;
+}
+
+Form1 *shownBoard()
+{
+    auto *board = new Form1;
+    BoardFixture::prepareGame(board, PickStates);
+    showAndPaint(board);
+    return board;
+}
+
+int memoryRun(const QString &which)
+{
+    if (which == QLatin1String("bare")) {
+        QDialog *window = bareWindow();
+        showAndPaint(window);
+        QTest::qWait(200);
+    } else {
+        Form1 *board = shownBoard();
+        BoardFixture fixture;
+        // Play most of a game, so its pictures and regions are all in use.
+        for (int q = 0; q < 40; ++q)
+            QTest::mouseClick(board->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              fixture.statePoint(board, q % 2 ? game().currentState : (game().currentState + 1) % 48, false));
+        QTest::qWait(200);
+    }
+    std::printf("%ld\n", peakMemoryKb());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    Fonts::install();
+    game().leaveStates = true;
+    game().leaveNames = true;
+
+    if (argc == 3 && QByteArray(argv[1]) == "--memory")
+        return memoryRun(QString::fromLocal8Bit(argv[2]));
+
+    constexpr int Runs = 15;
+    // Warm up both, so the first-use costs of Qt itself fall on neither.
+    delete bareWindow();
+    delete shownBoard();
+
+    std::vector<double> bare, board;
+    for (int run = 0; run < Runs; ++run) {
+        QDialog *window = nullptr;
+        bare.push_back(millisecondsOf([&] { window = bareWindow(); showAndPaint(window); }));
+        delete window;
+        Form1 *loaded = nullptr;
+        board.push_back(millisecondsOf([&] { loaded = shownBoard(); }));
+        delete loaded;
+    }
+
+    std::vector<double> labelChange, click;
+    {
+        QLabel label(QStringLiteral("Arizona"));
+        label.resize(243, 21);
+        showAndPaint(&label);
+        for (int i = 0; i < 200; ++i)
+            labelChange.push_back(millisecondsOf([&] {
+                label.setText(i % 2 ? QStringLiteral("Wyoming") : QStringLiteral("Arizona"));
+                label.repaint();
+            }));
+    }
+    {
+        BoardFixture fixture;
+        Form1 *loaded = shownBoard();
+        for (int game = 0; game < 4; ++game) {
+            BoardFixture::prepareGame(loaded, PickStates);
+            // 47 answers: the 48th would end the game with its pause.
+            for (int q = 0; q < 47; ++q) {
+                const int n = q % 3 ? ::game().currentState : (::game().currentState + 1) % 48;
+                const QPoint point = fixture.statePoint(loaded, n, false);
+                click.push_back(millisecondsOf([&] {
+                    QTest::mouseClick(loaded->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+                }));
+            }
+        }
+        delete loaded;
+    }
+
+    auto peakOf = [&](const char *which) {
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), QString::fromLatin1(which)});
+        run.waitForFinished(60000);
+        return run.readAllStandardOutput().trimmed().toLong();
+    };
+    const long bareMemory = peakOf("bare");
+    const long boardMemory = peakOf("board");
+
+    const double bareShow = medianOf(bare), boardShow = medianOf(board);
+    const double labelMs = medianOf(labelChange), clickMs = medianOf(click);
+    std::printf("bare window shown and painted     %8.2f ms (median of %d)\n", bareShow, Runs);
+    std::printf("board loaded and shown            %8.2f ms (median of %d)  ratio %.2f (target <= 1.0)\n",
+                boardShow, Runs, boardShow / bareShow);
+    std::printf("bare label text change + repaint  %8.3f ms (median of %zu)\n", labelMs, labelChange.size());
+    std::printf("Pick States click to next prompt  %8.3f ms (median of %zu)  ratio %.2f (target <= 2.0)\n",
+                clickMs, click.size(), clickMs / labelMs);
+    std::printf("peak memory, bare window          %8ld kB\n", bareMemory);
+    std::printf("peak memory, board during a game  %8ld kB  ratio %.2f (target <= 1.5)\n", boardMemory,
+                double(boardMemory) / bareMemory);
+    return 0;
+}

@@ -64,10 +64,21 @@ bool savePng(const QImage &image, const QString &path, QString *error)
 
 } // namespace
 
-AssetGenerator::AssetGenerator(const BoardGeometry &board)
-    : m_board(board)
-    , m_raster(board)
+AssetGenerator::AssetGenerator(BoardGeometry board)
+    : m_board(snapped(std::move(board)))
+    , m_raster(m_board)
 {
+}
+
+BoardGeometry AssetGenerator::snapped(BoardGeometry board)
+{
+    const MapRaster unsnapped(board);
+    std::array<QPoint, StateCount> firstInteriorPixels;
+    // Small islands and exclaves outside the main parts' box do not count.
+    for (int n = 0; n < StateCount; ++n)
+        firstInteriorPixels[n] = unsnapped.interiorBounds(n, board.state(n).mainBox.toAlignedRect().adjusted(-1, -1, 1, 1)).topLeft();
+    board.snapOntoCorners(firstInteriorPixels);
+    return board;
 }
 
 bool AssetGenerator::writeAssetTree(const QString &programFolder, QString *error) const

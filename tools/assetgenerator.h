@@ -11,7 +11,9 @@
 class AssetGenerator
 {
 public:
-    explicit AssetGenerator(const BoardGeometry &board);
+    // Rasterises the board once to find where each state's interior begins,
+    // snaps the states onto their window corners, and rasterises it again.
+    explicit AssetGenerator(BoardGeometry board);
 
     // plain/, right/, wrong/, StatesDown/ and StatesUp/ below the program folder.
     bool writeAssetTree(const QString &programFolder, QString *error) const;
@@ -20,9 +22,12 @@ public:
     // The board with every state window coloured, for a person to look at.
     bool writePreview(const QString &path, QString *error) const;
 
+    const BoardGeometry &board() const { return m_board; }
     const MapRaster &raster() const { return m_raster; }
 
 private:
-    const BoardGeometry &m_board;
+    static BoardGeometry snapped(BoardGeometry board);
+
+    BoardGeometry m_board;
     MapRaster m_raster;
 };

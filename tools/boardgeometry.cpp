@@ -21,6 +21,40 @@ const QHash<QString, QString> &mergedInto()
     return table;
 }
 
+// Where the board's layout departs from the projection by more than a
+// snap: the map is eased there by a smooth local push that moves every
+// outline alike, so neighbouring states keep their common border.
+struct Easing
+{
+    QPointF centre; // map pixels
+    QPointF push;   // at the centre, fading to nothing at the radii
+    QPointF radii;
+};
+const Easing Easings[] = {
+    // Virginia's window begins ~5 px east of its western tip (Lee County).
+    {{579.2, 255.8}, {4.6, 0.0}, {26.0, 16.0}},
+};
+
+QPointF eased(QPointF point)
+{
+    for (const Easing &easing : Easings) {
+        const QPointF d = point - easing.centre;
+        const double t = std::pow(d.x() / easing.radii.x(), 2) + std::pow(d.y() / easing.radii.y(), 2);
+        if (t < 1.0)
+            point += easing.push * (1.0 - t) * (1.0 - t);
+    }
+    return point;
+}
+
+QPainterPath easedPath(QPainterPath path)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF moved = eased(path.elementAt(i));
+        path.setElementPositionAt(i, moved.x(), moved.y());
+    }
+    return path;
+}
+
 double projectedArea(const QPolygonF &ring)
 {
     double twiceArea = 0;
@@ -77,30 +111,34 @@ std::optional<BoardGeometry> BoardGeometry::fromFeatures(const QList<GeoFeature>
         const bool countsForCorner = !mergedInto().contains(feature.name);
         for (const GeoPolygon &polygon : feature.polygons) {
             const QPainterPath part = LambertProjection::toMapPath(polygon);
-            state.outline.addPath(part);
+            state.outline.addPath(easedPath(part));
             if (countsForCorner && projectedArea(LambertProjection::toMap(polygon.first())) >= minorPartPixels)
                 state.mainBox = state.mainBox.isNull() ? part.boundingRect() : state.mainBox | part.boundingRect();
         }
         found[n] = found[n] || countsForCorner;
     }
-    for (int n = 0; n < StateCount; ++n) {
+    for (int n = 0; n < StateCount; ++n)
         if (!found[n]) {
             if (error)
                 *error = QStringLiteral("the map data has no state named %1").arg(StateCatalogue::stateName(n));
             return std::nullopt;
         }
-        // A state whose first pixels fall left of or above its window corner
-        // moves onto the corner, so that its window does not cut it.
-        State &state = board.m_states[n];
-        const QPoint corner = StateCatalogue::state(n).windowCorner;
-        const QPoint first = firstCoveredPixel(state.mainBox);
-        state.snap = QPoint(std::max(0, corner.x() - first.x()), std::max(0, corner.y() - first.y()));
-        state.outline.translate(state.snap);
-    }
 
     board.m_neighbours.setFillRule(Qt::OddEvenFill);
     for (const GeoFeature &feature : neighbours)
         for (const GeoPolygon &polygon : feature.polygons)
-            board.m_neighbours.addPath(LambertProjection::toMapPath(polygon));
+            board.m_neighbours.addPath(easedPath(LambertProjection::toMapPath(polygon)));
     return board;
+}
+
+void BoardGeometry::snapOntoCorners(const std::array<QPoint, 48> &firstInteriorPixels)
+{
+    for (int n = 0; n < StateCount; ++n) {
+        State &state = m_states[n];
+        const QPoint corner = StateCatalogue::state(n).windowCorner;
+        const QPoint first = firstInteriorPixels[n];
+        const QPoint snap(std::max(0, corner.x() - first.x()), std::max(0, corner.y() - first.y()));
+        state.outline.translate(snap);
+        state.snap += snap;
+    }
 }

@@ -19,8 +19,8 @@ public:
 
     struct State
     {
-        QPainterPath outline;  // every part, snapped; odd-even filled
-        QRectF mainBox;        // bounding box of the parts that count, before snapping
+        QPainterPath outline;  // every part, eased and snapped; odd-even filled
+        QRectF mainBox;        // bounding box of the parts that count, as projected
         QPoint snap;           // whole pixels the outline was moved right and down
     };
 
@@ -34,6 +34,10 @@ public:
 
     const State &state(int n) const { return m_states[n]; }
     const QPainterPath &neighbours() const { return m_neighbours; }
+
+    // Moves every state whose interior begins left of or above its window
+    // corner by whole pixels onto the corner, so that its window does not cut it.
+    void snapOntoCorners(const std::array<QPoint, 48> &firstInteriorPixels);
 
     // The first pixel column and row that a filled outline box covers
     // (pixels whose centres lie inside).

@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tarvolo-assets: %s\n", qPrintable(error));
         return 1;
     }
-    const AssetGenerator generator(*board);
+    const AssetGenerator generator(std::move(*board));
     const bool done = (!options.isSet(out) || generator.writeAssetTree(options.value(out), &error))
         && (!options.isSet(art) || generator.writeDesignPictures(options.value(art), &error))
         && (!options.isSet(preview) || generator.writePreview(options.value(preview), &error));

@@ -78,7 +78,11 @@ QImage MapPainter::baseMap(QSize size, const std::array<QColor, 48> &stateFill) 
     painter.setBrush(NeighbourColour);
     painter.drawPath(m_board.neighbours());
 
+    // Where a state was snapped a pixel away from its neighbour, the land
+    // where it lay shows through: the state's colour, not the sea.
     painter.setPen(Qt::NoPen);
+    for (int n = 0; n < StateCount; ++n)
+        painter.fillPath(m_board.state(n).outline.translated(-m_board.state(n).snap), stateFill[n]);
     for (int n = 0; n < StateCount; ++n)
         painter.fillPath(m_board.state(n).outline, stateFill[n]);
     painter.end();

@@ -105,11 +105,12 @@ QImage MapRaster::interiorMask(int n) const
     return mask;
 }
 
-QRect MapRaster::interiorBounds(int n) const
+QRect MapRaster::interiorBounds(int n, const QRect &within) const
 {
+    const QRect area = within.isNull() ? m_interior.rect() : within & m_interior.rect();
     QRect bounds;
-    for (int y = 0; y < MapSize.height(); ++y)
-        for (int x = 0; x < MapSize.width(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
             if (m_interior.constScanLine(y)[x] == n + 1)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;

@@ -25,8 +25,9 @@ public:
 
     // State n's interior in its window's coordinates: white on black, window-sized.
     QImage interiorMask(int n) const;
-    // Bounding box of state n's interior, in map pixels.
-    QRect interiorBounds(int n) const;
+    // Bounding box of state n's interior, in map pixels; only of the pixels
+    // inside the given area when one is given.
+    QRect interiorBounds(int n, const QRect &within = QRect()) const;
 
     // The stroke every outline is drawn with, also on the design pictures.
     static constexpr double OutlineWidth = 1.1;

@@ -18,14 +18,14 @@ struct Callout
     QPoint centre;
 };
 const Callout Callouts[] = {
-    {42, {652, 48}},  // Vermont, north over Quebec
-    {26, {748, 78}},  // New Hampshire, Gulf of Maine
-    {18, {744, 100}}, // Massachusetts
-    {36, {744, 128}}, // Rhode Island
-    {5, {718, 146}},  // Connecticut
-    {27, {726, 166}}, // New Jersey
-    {6, {724, 190}},  // Delaware
-    {17, {722, 214}}, // Maryland
+    {26, {661, 18}},  // New Hampshire, north over Quebec
+    {42, {640, 46}},  // Vermont
+    {18, {741, 152}}, // Massachusetts, a column down the Atlantic
+    {36, {741, 173}}, // Rhode Island
+    {5, {741, 194}},  // Connecticut
+    {27, {741, 215}}, // New Jersey
+    {6, {741, 236}},  // Delaware
+    {17, {741, 257}}, // Maryland
 };
 
 const Callout *calloutFor(int n)
@@ -137,11 +137,12 @@ StateLabeller::Placement StateLabeller::place(int n) const
 
     if (const Callout *callout = calloutFor(n)) {
         label.nameLines = {name};
-        label.nameFont = labelFont(10, true);
+        label.nameFont = labelFont(9, true);
         label.capitalFont = labelFont(8, false);
         const QSize size = blockSize(label.nameLines, label.nameFont, capital, label.capitalFont);
         label.box = QRect(QPoint(), size);
         label.box.moveCenter(callout->centre);
+        label.box.moveRight(std::min(label.box.right(), MapWidth - 3)); // never clipped by the picture's edge
         label.leaderTo = deepestPixel(n);
         return label;
     }
@@ -188,20 +189,29 @@ StateLabeller::Placement StateLabeller::place(int n) const
 
 void StateLabeller::draw(QPainter &painter) const
 {
+    std::vector<Placement> labels;
+    for (int n = 0; n < StateCount; ++n)
+        labels.push_back(place(n));
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (int n = 0; n < StateCount; ++n) {
-        const Placement label = place(n);
-        if (!label.leaderTo.isNull()) {
-            const QPointF from(std::clamp(double(label.leaderTo.x()), double(label.box.left()), double(label.box.right())),
-                               std::clamp(double(label.leaderTo.y()), double(label.box.top()), double(label.box.bottom())));
-            painter.setPen(QPen(QColor(255, 255, 255, 220), 1.0));
-            painter.drawLine(from, QPointF(label.leaderTo) + QPointF(0.5, 0.5));
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(QPointF(label.leaderTo) + QPointF(0.5, 0.5), 1.5, 1.5);
-        }
-        drawTextBlock(painter, label, StateCatalogue::capitalName(n));
+    // Leader lines first, each from the side of its label facing the state,
+    // so that no line runs over any lettering.
+    for (const Placement &label : labels) {
+        if (label.leaderTo.isNull())
+            continue;
+        const QPointF to = QPointF(label.leaderTo) + QPointF(0.5, 0.5);
+        const QPointF from(std::clamp(to.x(), label.box.left() - 0.5, label.box.right() + 1.5),
+                           std::clamp(to.y(), label.box.top() + 5.0, label.box.bottom() - 5.0));
+        painter.setPen(QPen(QColor(30, 24, 36, 140), 2.4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(from, to);
+        painter.setPen(QPen(QColor(255, 255, 255, 230), 1.0, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(from, to);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(to, 1.5, 1.5);
     }
+    for (int n = 0; n < StateCount; ++n)
+        drawTextBlock(painter, labels[n], StateCatalogue::capitalName(n));
     painter.restore();
 }

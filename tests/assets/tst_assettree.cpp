@@ -148,8 +148,8 @@ void TestAssetTree::regionsLeaveTheOutlineVisible()
 
 void TestAssetTree::starsLieOnTheirStates()
 {
-    // Delaware's capital lies on the bay shore, off its slender region: its star
-    // is left where the catalogue puts it; a click on a star counts for its state.
+    // Dover lies near the bay shore; Delaware's star still touches its region
+    // (1.4 px off), so no state needs an exception.
     for (int n = 0; n < StateCount; ++n) {
         const QPoint centre = StateCatalogue::state(n).starCorner + QPoint(5, 4);
         double nearest = 1e9;
@@ -158,10 +158,7 @@ void TestAssetTree::starsLieOnTheirStates()
             const double dy = std::max({rect.top() - centre.y(), 0, centre.y() - rect.bottom()});
             nearest = std::min(nearest, std::hypot(dx, dy));
         }
-        const double allowed = n == 6 ? 5.0 : 3.0;
-        if (n == 6)
-            qInfo("Delaware's star centre is %.1f px from its region", nearest);
-        QVERIFY2(nearest <= allowed, qPrintable(QStringLiteral("%1's star is %2 px off").arg(StateCatalogue::stateName(n)).arg(nearest)));
+        QVERIFY2(nearest <= 3.0, qPrintable(QStringLiteral("%1's star is %2 px off").arg(StateCatalogue::stateName(n)).arg(nearest)));
     }
 }
 

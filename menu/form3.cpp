@@ -1,0 +1,339 @@
+#include "form3.h"
+
+#include "captionedframe.h"
+#include "failure.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form2.h"
+#include "form4.h"
+#include "gamestate.h"
+#include "highscores.h"
+#include "highscorestore.h"
+#include "hyperlinklabel.h"
+#include "settingsstore.h"
+#include "windowservices.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+const QColor menuBlue(79, 87, 191);
+const QString settingsApp = QStringLiteral("VIRadozi");
+// Options are read from "Properties" and written to "properties"; the store
+// matches section names without regard to case.
+const QString readSection = QStringLiteral("Properties");
+const QString writeSection = QStringLiteral("properties");
+
+// The menu's pictures are built into the program; one that does not load
+// means a broken build, which is reported like a missing asset file.
+QPixmap menuArt(const QString &name)
+{
+    const QString path = QStringLiteral(":/art/%1.png").arg(name);
+    QPixmap picture(path);
+    if (picture.isNull())
+        fatalError(QStringLiteral("Cannot load the picture \"%1\": the file is missing or broken").arg(path));
+    return picture;
+}
+
+struct ButtonLook
+{
+    ControlArray<PictureBox> Form3::*faces;
+    const char *text;
+    const char *art;
+    QPoint position;
+};
+
+struct OptionRow
+{
+    ControlArray<PictureBox> Form3::*box;
+    int emptyMember;
+    const char *caption;
+    int top;
+    QPoint captionPosition;
+};
+
+const OptionRow optionRows[] = {
+    {&Form3::Picture1, 0, "Leave 3D state shapes on the map as you play", 27, {49, 26}},
+    {&Form3::Picture5, 0, "Leave name buttons highlighed as you play", 65, {47, 64}},
+    {&Form3::Picture5, 2, "Play Capital Cities", 103, {47, 103}},
+};
+
+// A pair shows exactly one of its two members.
+void showPair(const ControlArray<PictureBox> &pair, int firstMember, bool second)
+{
+    pair[firstMember]->setVisible(!second);
+    pair[firstMember + 1]->setVisible(second);
+}
+
+} // namespace
+
+// What differs between the three game buttons.
+struct Form3::GameButton
+{
+    ControlArray<PictureBox> Form3::*faces;
+    GameMode mode; // also names the high-score table
+    bool namePlateShown;
+    bool flasherRunning;
+};
+
+const Form3::GameButton Form3::gameButtons[] = {
+    {&Form3::Picture2, PickStates, true, false},
+    {&Form3::Picture4, FindAllStates, true, false},
+    {&Form3::Picture3, PickNames, false, true},
+};
+
+Form3::Form3(QWidget *parent)
+    : QWidget(parent), m_programEnding([] { QCoreApplication::exit(0); })
+{
+    setWindowTitle(QStringLiteral("Tarvolo:   Press F1 for help"));
+    setAccessibleName(QStringLiteral("Tarvolo"));
+    setWindowIcon(menuArt(QStringLiteral("icon")));
+    m_background = menuArt(QStringLiteral("menu_background"));
+    WindowServices::setClientSize(this, 609, 472);
+
+    createButtons();
+    createOptions();
+
+    hyperlink = new HyperlinkLabel(QStringLiteral("\u00a9 OpenStreetMap contributors"),
+                                   QUrl(QStringLiteral("https://www.openstreetmap.org/copyright")), this);
+    hyperlink->setGeometry(307, 434, 275, 21);
+    hyperlink->setFont(Fonts::dialogFont(12));
+    hyperlink->setAutoFillBackground(true);
+    QPalette linkColours = hyperlink->palette();
+    linkColours.setColor(QPalette::Window, menuBlue);
+    hyperlink->setPalette(linkColours);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &Form3::countExitTick);
+
+    // Key preview: F1 reaches the menu whichever of its controls has the focus.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    WindowServices::centreOnScreen(this);
+}
+
+Form3::~Form3() = default;
+
+Form1 *Form3::board() const
+{
+    return m_board;
+}
+
+void Form3::setProgramEnding(ProgramEnding ending)
+{
+    m_programEnding = std::move(ending);
+}
+
+void Form3::createButtons()
+{
+    const ButtonLook buttons[] = {
+        {&Form3::Picture2, "Pick States", "menu_pickstates", {52, 123}},
+        {&Form3::Picture4, "Find All States", "menu_findall", {241, 123}},
+        {&Form3::Picture3, "Pick Names", "menu_picknames", {425, 123}},
+        {&Form3::Picture6, "High Scores", "menu_highscores", {56, 345}},
+        {&Form3::Picture7, "Exit", "menu_exit", {56, 400}},
+    };
+    for (const ButtonLook &look : buttons) {
+        ControlArray<PictureBox> &faces = this->*look.faces;
+        auto *raised = new PictureBox(this);
+        raised->setBorder(PictureBox::Border::Flat);
+        raised->setGeometry(QRect(look.position, QSize(134, 44)));
+        raised->setPicture(menuArt(QLatin1String(look.art) + QLatin1String("_up")));
+        faces.setMember0(raised);
+        PictureBox *pressed = faces.load(1);
+        pressed->setPicture(menuArt(QLatin1String(look.art) + QLatin1String("_down")));
+        for (PictureBox *face : {raised, pressed}) {
+            face->setAccessibleName(QLatin1String(look.text));
+            face->setCursor(Qt::PointingHandCursor);
+        }
+        showPair(faces, 0, false); // idle buttons show their raised face
+    }
+
+    for (const GameButton &button : gameButtons)
+        for (int member : {0, 1})
+            connect((this->*button.faces)[member], &PictureBox::clicked, this, [this, &button] { playGame(button); });
+    for (int member : {0, 1}) {
+        connect(Picture6[member], &PictureBox::clicked, this, &Form3::showHighScores);
+        connect(Picture7[member], &PictureBox::clicked, this, &Form3::leave);
+    }
+}
+
+void Form3::createOptions()
+{
+    GameState &state = game();
+    state.leaveNames = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("leavenames"), true);
+    state.leaveStates = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("leavestates"), true);
+    state.playCapitals = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("playcapitals"), false);
+
+    Frame1 = new CaptionedFrame(QStringLiteral("Options"), QRect(93, 177, 434, 144), Fonts::dialogFont(12),
+                                menuBlue, this);
+    const QPixmap emptyBox = menuArt(QStringLiteral("check_empty"));
+    const QPixmap crossedBox = menuArt(QStringLiteral("check_crossed"));
+    for (int row = 0; row < 3; ++row) {
+        const OptionRow &option = optionRows[row];
+        ControlArray<PictureBox> &box = this->*option.box;
+        PictureBox *empty = nullptr;
+        if (option.emptyMember == 0) {
+            empty = new PictureBox(Frame1);
+            box.setMember0(empty);
+        } else {
+            empty = box.load(option.emptyMember);
+        }
+        empty->setPicture(emptyBox);
+        PictureBox *crossed = box.load(option.emptyMember + 1);
+        crossed->setPicture(crossedBox);
+        for (PictureBox *face : {empty, crossed}) {
+            face->setGeometry(15, option.top, 20, 20);
+            face->setAccessibleName(QLatin1String(option.caption));
+            face->setCursor(Qt::PointingHandCursor);
+        }
+
+        auto *caption = new QLabel(QLatin1String(option.caption), Frame1);
+        caption->setFont(Fonts::dialogFont(12));
+        caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        caption->setGeometry(QRect(option.captionPosition, QSize(Frame1->width() - option.captionPosition.x() - 4, 20)));
+        caption->setAccessibleName(caption->text());
+        Label2[row] = caption;
+    }
+    showPair(Picture1, 0, state.leaveStates);
+    showPair(Picture5, 0, state.leaveNames);
+    showPair(Picture5, 2, state.playCapitals);
+
+    for (int member : {0, 1})
+        connect(Picture1[member], &PictureBox::clicked, this, &Form3::switchLeaveStates);
+    for (int member : {0, 1, 2, 3})
+        connect(Picture5[member], &PictureBox::clicked, this, &Form3::switchNamesOrCapitals);
+}
+
+void Form3::switchLeaveStates()
+{
+    GameState &state = game();
+    state.leaveStates = !state.leaveStates;
+    showPair(Picture1, 0, state.leaveStates);
+    SettingsStore::writeFlag(settingsApp, writeSection, QStringLiteral("leavestates"), state.leaveStates);
+}
+
+void Form3::switchNamesOrCapitals(int index)
+{
+    GameState &state = game();
+    if (index < 2) {
+        state.leaveNames = !state.leaveNames;
+        showPair(Picture5, 0, state.leaveNames);
+    } else {
+        state.playCapitals = !state.playCapitals;
+        showPair(Picture5, 2, state.playCapitals);
+    }
+    // Both boxes store both options, whichever was clicked.
+    SettingsStore::writeFlag(settingsApp, writeSection, QStringLiteral("playcapitals"), state.playCapitals);
+    SettingsStore::writeFlag(settingsApp, writeSection, QStringLiteral("leavenames"), state.leaveNames);
+}
+
+void Form3::playGame(const GameButton &button)
+{
+    const ControlArray<PictureBox> &faces = this->*button.faces;
+    GameState &state = game();
+
+    HighScoreStore::markScoresOld(button.mode);
+    showPair(faces, 0, true);
+    repaint();
+
+    state.gameAborted = false;
+    state.showScoresOnly = 0;
+    state.gameMode = button.mode;
+
+    // Building the board reads the asset tree; a missing file ends the program
+    // there, before the board is ever shown.
+    if (!m_board)
+        m_board = new Form1(this);
+    m_board->Picture5->setVisible(button.namePlateShown);
+    if (button.flasherRunning)
+        m_board->Timer2->start();
+    else
+        m_board->Timer2->stop();
+    m_board->resetGame();
+    WindowServices::showModal(m_board);
+
+    WindowServices::showModal(new Form2(this));
+    if (!state.gameAborted)
+        WindowServices::showModal(new HighScores(this));
+
+    showPair(faces, 0, false);
+    repaint();
+}
+
+void Form3::showHighScores()
+{
+    GameState &state = game();
+    showPair(Picture6, 0, true);
+    repaint();
+    state.newScoreRow = NoScoreRow;
+    if (state.gameMode == NoGameYet)
+        state.gameMode = PickStates;
+    state.showScoresOnly = 1;
+    WindowServices::showModal(new HighScores(this));
+    showPair(Picture6, 0, false);
+    repaint();
+}
+
+void Form3::showHelp()
+{
+    Form4 help(this);
+    WindowServices::showModal(&help);
+}
+
+void Form3::leave()
+{
+    // The pressed face stays on screen for two ticks before the program ends.
+    showPair(Picture7, 0, true);
+    exitTicks = 0;
+    Timer1->start();
+}
+
+void Form3::countExitTick()
+{
+    ++exitTicks;
+    if (exitTicks >= 2) {
+        Timer1->stop();
+        close();
+    }
+}
+
+void Form3::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), menuBlue);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+void Form3::keyPressEvent(QKeyEvent *event)
+{
+    if (WindowServices::keyCode(event) == WindowServices::KeyF1)
+        showHelp();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool Form3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress
+        && WindowServices::keyCode(static_cast<QKeyEvent *>(event)) == WindowServices::KeyF1) {
+        showHelp();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form3::closeEvent(QCloseEvent *event)
+{
+    Timer1->stop();
+    event->accept();
+    if (m_programEnding)
+        m_programEnding();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "controlarray.h"
+#include "picturebox.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class Form1;
+class HyperlinkLabel;
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+// The main menu, first window of the program and the last to close. It starts
+// the three games, each as a nest of modal windows it owns (board, results,
+// high scores), switches the three options kept in the settings store, shows
+// the high scores alone, opens the help on F1 and ends the program.
+class Form3 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Loading the menu reads the options into the game state; it writes nothing.
+    explicit Form3(QWidget *parent = nullptr);
+    ~Form3() override;
+
+    // Closing the menu ends the program at once, without closing the other
+    // windows first. Tests replace the ending to keep their process alive.
+    using ProgramEnding = std::function<void()>;
+    void setProgramEnding(ProgramEnding ending);
+
+    // The board while it is loaded; it stays loaded between games until the
+    // player closes it.
+    Form1 *board() const;
+
+    // Image buttons: member 0 the raised face, member 1 the pressed face.
+    ControlArray<PictureBox> Picture2; // "Pick States"
+    ControlArray<PictureBox> Picture4; // "Find All States"
+    ControlArray<PictureBox> Picture3; // "Pick Names"
+    ControlArray<PictureBox> Picture6; // "High Scores"
+    ControlArray<PictureBox> Picture7; // "Exit"
+    // Check boxes: the even member the empty box, the odd member the crossed one.
+    ControlArray<PictureBox> Picture1; // leave states (0, 1)
+    ControlArray<PictureBox> Picture5; // leave names (0, 1), play capitals (2, 3)
+    std::array<QLabel *, 3> Label2{};  // the option captions
+    QGroupBox *Frame1 = nullptr;       // "Options"
+    QTimer *Timer1 = nullptr;          // counts the Exit button's pressed face out
+    HyperlinkLabel *hyperlink = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct GameButton;
+    static const GameButton gameButtons[];
+
+    void createButtons();
+    void createOptions();
+    void playGame(const GameButton &button);
+    void showHighScores();
+    void showHelp();
+    void leave();
+    void countExitTick();
+    void switchLeaveStates();
+    void switchNamesOrCapitals(int index);
+
+    QPixmap m_background;
+    QPointer<Form1> m_board;
+    ProgramEnding m_programEnding;
+    qint16 exitTicks = 0;
+};

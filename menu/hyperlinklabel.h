@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLabel>
+#include <QUrl>
+#include <functional>
+
+// A label that opens a web address when clicked. Under the mouse its text
+// turns cyan and underlined, so it reads as a link.
+class HyperlinkLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    // Opens the address; the desktop's browser unless replaced (tests do).
+    using Opener = std::function<bool(const QUrl &)>;
+
+    HyperlinkLabel(const QString &text, const QUrl &address, QWidget *parent = nullptr);
+
+    QUrl address() const { return m_address; }
+    void setOpener(Opener opener);
+    bool isHighlighted() const { return m_highlighted; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void setHighlighted(bool on);
+
+    QUrl m_address;
+    Opener m_opener;
+    bool m_highlighted = false;
+    bool m_pressed = false;
+};

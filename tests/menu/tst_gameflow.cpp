@@ -1,0 +1,481 @@
+// Whole games played from the menu through the real windows: the board, the
+// results, the name entry and the high-score window are answered as a player
+// would answer them, by clicking and typing into whichever window is modal.
+#include "failure.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form2.h"
+#include "form2b.h"
+#include "form3.h"
+#include "highscores.h"
+#include "highscorestore.h"
+#include "menutestenvironment.h"
+#include "scorecell.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+
+namespace {
+
+enum class Answer { Right, Wrong, Escape, Close };
+
+// The widget that takes a click on state n at a point inside its outline
+// where nothing else lies over it: the state window or its capital's star.
+bool clickState(Form1 *board, int n)
+{
+    PictureBox *window = board->Picture2[n];
+    const QRegion outline = window->mask().isEmpty() ? QRegion(window->rect()) : window->mask();
+    for (const QRect &part : outline) {
+        const QPoint onBoard = window->mapTo(board, part.center());
+        QWidget *top = board->childAt(onBoard);
+        if (top == window || top == board->Picture6[n]) {
+            QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(board, onBoard));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Plays whatever modal window is up, one action per look, until stopped.
+class Player : public QObject
+{
+public:
+    using Plan = std::function<Answer(int answered)>;
+
+    explicit Player(Plan plan, QString name = QStringLiteral("Ada Lovelace"))
+        : m_plan(std::move(plan)), m_name(std::move(name))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Player::look);
+        m_timer.start(5);
+    }
+
+    // Hands the windows to the next player.
+    void stop() { m_timer.stop(); }
+
+    QStringList windows;     // the modal windows in the order they came up
+    QStringList resultLines; // lines 1 to 5 of the results
+    int answered = 0;
+    int firstListShown = 0;
+    QStringList listNames;   // the names of the list shown first
+    bool unclickableState = false;
+    QPointer<Form1> board;
+    std::function<void(Form1 *)> atGameStart; // looks at the board before the first answer
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || m_busy)
+            return;
+        m_busy = true;
+        if (modal != m_last) {
+            m_last = modal;
+            windows << QString::fromLatin1(modal->metaObject()->className());
+        }
+        if (auto *shownBoard = qobject_cast<Form1 *>(modal))
+            playBoard(shownBoard);
+        else if (auto *results = qobject_cast<Form2 *>(modal))
+            readResults(results);
+        else if (auto *entry = qobject_cast<Form2b *>(modal))
+            enterName(entry);
+        else if (auto *scores = qobject_cast<HighScores *>(modal))
+            readList(scores);
+        m_busy = false;
+    }
+
+    void playBoard(Form1 *shownBoard)
+    {
+        if (!shownBoard->isVisible())
+            return;
+        if (shownBoard != board) {
+            board = shownBoard;
+            if (atGameStart)
+                atGameStart(shownBoard);
+        }
+        const GameState &state = game();
+        const int asked = state.currentState;
+        switch (m_plan(answered++)) {
+        case Answer::Escape:
+            QTest::keyClick(shownBoard, Qt::Key_Escape);
+            return;
+        case Answer::Close:
+            shownBoard->close();
+            return;
+        case Answer::Right:
+            answer(shownBoard, asked);
+            return;
+        case Answer::Wrong:
+            answer(shownBoard, (asked + 17) % 48);
+            return;
+        }
+    }
+
+    void answer(Form1 *shownBoard, int n)
+    {
+        if (game().gameMode == PickNames)
+            QTest::mouseClick(shownBoard->Picture3[n], Qt::LeftButton);
+        else if (!clickState(shownBoard, n))
+            unclickableState = true;
+    }
+
+    void readResults(Form2 *results)
+    {
+        resultLines.clear();
+        for (int line = 1; line <= 5; ++line)
+            resultLines << results->label2(line)->text();
+        QTest::mouseClick(results->command2(), Qt::LeftButton);
+    }
+
+    void enterName(Form2b *entry)
+    {
+        QTest::keyClicks(entry->text1(), m_name);
+        QTest::keyClick(entry->text1(), Qt::Key_Return);
+    }
+
+    void readList(HighScores *scores)
+    {
+        firstListShown = scores->shownList();
+        listNames.clear();
+        for (int row = 0; row < HighScores::Rows; ++row)
+            if (!scores->label1(row)->cellText().isEmpty())
+                listNames << scores->label1(row)->cellText();
+        scores->close();
+    }
+
+    Plan m_plan;
+    QString m_name;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    bool m_busy = false;
+};
+
+Player::Plan rightAfter(int wrong, Answer first = Answer::Wrong)
+{
+    return [=](int answered) { return answered < wrong ? first : Answer::Right; };
+}
+
+Player::Plan rightThen(int right, Answer leaving)
+{
+    return [=](int answered) { return answered < right ? Answer::Right : leaving; };
+}
+
+QList<QString> namesIn(Integer table)
+{
+    QList<QString> names;
+    for (const ScoreRow &row : HighScoreStore::readScoreList(table))
+        names << row.name;
+    return names;
+}
+
+bool raisedFaceShown(const ControlArray<PictureBox> &button)
+{
+    return button[0]->isVisible() && !button[1]->isVisible();
+}
+
+// A run of the program in a process of its own, for the faults that end it:
+// starts a Pick States game, answers the message box and reports what it saw.
+int runFaultChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Fonts::install();
+    ProgramFolder::setPath(QString::fromLocal8Bit(argv[2]));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(argv[3]));
+    Form3 menu;
+    menu.show();
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            bool boardShown = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                boardShown = boardShown || (qobject_cast<Form1 *>(window) && window->isVisible());
+            std::printf("message: %s\nboard shown: %s\n", qPrintable(box->text()), boardShown ? "yes" : "no");
+            std::fflush(stdout);
+            box->accept();
+        } else if (qobject_cast<Form1 *>(modal)) {
+            std::printf("the game started\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    });
+    watcher.start(10);
+    QTest::mouseClick(menu.Picture2[0], Qt::LeftButton);
+    std::printf("the game returned\n");
+    return 0;
+}
+
+} // namespace
+
+class TestGameFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void pickStatesWithWrongAnswersStoresTheName();
+    void findAllStatesEndsWhenEveryStateIsFound();
+    void pickNamesWithCapitals();
+    void highScoresButtonBeforeAnyGameShowsPickStates();
+    void escapeAbortsAndKeepsTheBoard();
+    void closingTheBoardAbortsAndBuildsANewOne();
+    void faultsEndTheProgramWithAMessage_data();
+    void faultsEndTheProgramWithAMessage();
+
+private:
+    MenuTestEnvironment m_environment;
+    std::unique_ptr<Form3> m_menu;
+    int m_endings = 0;
+};
+
+void TestGameFlow::initTestCase()
+{
+    QVERIFY(m_environment.isValid());
+    QVERIFY2(m_environment.linkAssetTree(), "the asset tree has not been generated in the build folder");
+    Fonts::install();
+}
+
+void TestGameFlow::init()
+{
+    m_environment.reset();
+    QFile::remove(QDir(m_environment.programFolder()).filePath(QStringLiteral("highscores.mdb")));
+    m_menu = std::make_unique<Form3>();
+    m_endings = 0;
+    m_menu->setProgramEnding([this] { ++m_endings; });
+    m_menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_menu.get()));
+}
+
+void TestGameFlow::pickStatesWithWrongAnswersStoresTheName()
+{
+    Player player(rightAfter(3));
+    bool namePlateShown = false;
+    bool flasherRunning = true;
+    bool pressedFaceShown = false;
+    player.atGameStart = [&](Form1 *board) {
+        namePlateShown = board->Picture5->isVisible();
+        flasherRunning = board->Timer2->isActive();
+        pressedFaceShown = m_menu->Picture2[1]->isVisible();
+    };
+    QTest::mouseClick(m_menu->Picture2[0], Qt::LeftButton);
+
+    QVERIFY(!player.unclickableState);
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2", "Form2b", "HighScores"}));
+    QCOMPARE(player.answered, 48);
+    QVERIFY(namePlateShown);
+    QVERIFY(!flasherRunning);
+    QVERIFY(pressedFaceShown);
+    QVERIFY(raisedFaceShown(m_menu->Picture2));
+
+    const GameState &state = game();
+    QCOMPARE(state.statesRight, Integer(45));
+    QCOMPARE(player.resultLines.at(1), QStringLiteral("3 States wrong = -300 points"));
+    QCOMPARE(player.resultLines.at(3), QStringLiteral("Mega Bonus for All States = 0 points"));
+    QCOMPARE(player.resultLines.at(4), QStringLiteral("Your Score = %1 points").arg(state.score));
+    QVERIFY(state.score > 0);
+
+    QCOMPARE(player.firstListShown, 1);
+    QCOMPARE(player.listNames, QStringList{"Ada Lovelace"});
+    const QList<ScoreRow> stored = HighScoreStore::readScoreList(PickStates);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].name, QStringLiteral("Ada Lovelace"));
+    QCOMPARE(stored[0].score, QString::number(state.score));
+    QCOMPARE(stored[0].time, state.timeText);
+    QVERIFY(stored[0].isNew);
+    QVERIFY(HighScoreStore::readScoreList(FindAllStates).isEmpty());
+    QVERIFY(HighScoreStore::readScoreList(PickNames).isEmpty());
+
+    // The board stays loaded, hidden, for the next game; ending the program
+    // from the menu does not run the board's closing.
+    QPointer<Form1> board = m_menu->board();
+    QVERIFY(board && !board->isVisible());
+    m_menu->close();
+    QCOMPARE(m_endings, 1);
+    QVERIFY(board);
+    QVERIFY(!game().gameAborted);
+}
+
+void TestGameFlow::findAllStatesEndsWhenEveryStateIsFound()
+{
+    Player player(rightAfter(4), QStringLiteral("Grace"));
+    QTest::mouseClick(m_menu->Picture4[0], Qt::LeftButton);
+
+    QVERIFY(!player.unclickableState);
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2", "Form2b", "HighScores"}));
+    QCOMPARE(player.answered, 4 + 48); // wrong clicks never end the game
+    QCOMPARE(game().statesRight, Integer(48));
+    QCOMPARE(player.resultLines.at(1), QStringLiteral("0 States wrong = -0 points"));
+    QCOMPARE(player.resultLines.at(3), QStringLiteral("Mega Bonus for All States = 500 points"));
+    QVERIFY2(game().score <= 1800, "Find All States earns no mega bonus");
+    QCOMPARE(player.firstListShown, 2);
+    QCOMPARE(namesIn(FindAllStates), QList<QString>{"Grace"});
+    QVERIFY(namesIn(PickStates).isEmpty());
+    QVERIFY(raisedFaceShown(m_menu->Picture4));
+}
+
+void TestGameFlow::pickNamesWithCapitals()
+{
+    // Capitals on, from the menu's own box.
+    QTest::mouseClick(m_menu->Picture5[2], Qt::LeftButton);
+    QVERIFY(game().playCapitals);
+
+    Player player(rightAfter(0), QStringLiteral("Hedy"));
+    bool namePlateShown = true;
+    bool flasherRunning = false;
+    bool starsShown = false;
+    int topLeftButton = -1;
+    player.atGameStart = [&](Form1 *board) {
+        namePlateShown = board->Picture5->isVisible();
+        flasherRunning = board->Timer2->isActive();
+        starsShown = board->Picture6[0]->isVisible();
+        QPoint corner(INT_MAX, INT_MAX);
+        for (int n = 0; n < 48; ++n) {
+            const QPoint at = board->Picture3[n]->pos();
+            if (std::pair(at.y(), at.x()) < std::pair(corner.y(), corner.x())) {
+                corner = at;
+                topLeftButton = n;
+            }
+        }
+    };
+    QTest::mouseClick(m_menu->Picture3[0], Qt::LeftButton);
+
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2", "Form2b", "HighScores"}));
+    QVERIFY(!namePlateShown);
+    QVERIFY(flasherRunning);
+    QVERIFY(starsShown);
+    QCOMPARE(topLeftButton, 29); // Albany, New York's capital, comes first
+    QCOMPARE(game().statesRight, Integer(48));
+    QCOMPARE(player.resultLines.at(1), QStringLiteral("0 States wrong = -0 points"));
+    QVERIFY2(game().score > 2000, "all right in Pick Names earns the mega bonus");
+    QCOMPARE(player.firstListShown, 3);
+    QCOMPARE(namesIn(PickNames), QList<QString>{"Hedy"});
+    QVERIFY(raisedFaceShown(m_menu->Picture3));
+
+    // The High Scores button then opens on the list of the game just played.
+    player.stop();
+    Player viewer(rightAfter(0));
+    QTest::mouseClick(m_menu->Picture6[0], Qt::LeftButton);
+    QCOMPARE(viewer.windows, QStringList{"HighScores"});
+    QCOMPARE(viewer.firstListShown, 3);
+    QCOMPARE(viewer.listNames, QStringList{"Hedy"});
+    QVERIFY(raisedFaceShown(m_menu->Picture6));
+}
+
+void TestGameFlow::highScoresButtonBeforeAnyGameShowsPickStates()
+{
+    HighScoreStore::addScore(PickStates, QStringLiteral("Earlier"), 900, QStringLiteral("01:10:00"));
+    Player viewer(rightAfter(0));
+    QTest::mouseClick(m_menu->Picture6[0], Qt::LeftButton);
+    QCOMPARE(viewer.windows, QStringList{"HighScores"});
+    QCOMPARE(viewer.firstListShown, 1);
+    QCOMPARE(viewer.listNames, QStringList{"Earlier"});
+    QCOMPARE(game().gameMode, Integer(PickStates));
+    QCOMPARE(game().showScoresOnly, Integer(1));
+    QVERIFY(!m_menu->board()); // only showing scores loads no board
+}
+
+void TestGameFlow::escapeAbortsAndKeepsTheBoard()
+{
+    // A row left new by an earlier game loses its mark as soon as the game starts.
+    HighScoreStore::addScore(PickStates, QStringLiteral("Earlier"), 900, QStringLiteral("01:10:00"));
+    QVERIFY(HighScoreStore::readScoreList(PickStates).at(0).isNew);
+
+    Player player(rightThen(2, Answer::Escape));
+    QTest::mouseClick(m_menu->Picture2[0], Qt::LeftButton);
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2"}));
+    QCOMPARE(player.resultLines.at(4), QStringLiteral("Your Score = Game Aborted"));
+    QCOMPARE(game().score, Long(0));
+    QVERIFY(!HighScoreStore::readScoreList(PickStates).at(0).isNew);
+    QCOMPARE(namesIn(PickStates), QList<QString>{"Earlier"});
+    QVERIFY(raisedFaceShown(m_menu->Picture2));
+
+    QPointer<Form1> board = m_menu->board();
+    QVERIFY(board);
+    const auto colours = game().stateColour;
+
+    player.stop();
+    Player again(rightThen(1, Answer::Escape));
+    QTest::mouseClick(m_menu->Picture4[0], Qt::LeftButton);
+    QCOMPARE(again.windows, (QStringList{"Form1", "Form2"}));
+    QCOMPARE(again.board.data(), board.data());
+    QVERIFY(game().stateColour == colours);
+    for (int n = 0; n < 48; ++n)
+        if (n != game().hoveredState)
+            QCOMPARE(board->Picture2[n]->backColor().rgb() & 0xffffff,
+                     QColor(colours[n] & 0xff, (colours[n] >> 8) & 0xff, (colours[n] >> 16) & 0xff).rgb() & 0xffffff);
+}
+
+void TestGameFlow::closingTheBoardAbortsAndBuildsANewOne()
+{
+    Player player(rightThen(1, Answer::Close));
+    QTest::mouseClick(m_menu->Picture2[0], Qt::LeftButton);
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2"}));
+    QCOMPARE(player.resultLines.at(4), QStringLiteral("Your Score = Game Aborted"));
+    QVERIFY(!player.board); // gone with its window
+    QVERIFY(!m_menu->board());
+    const auto colours = game().stateColour;
+
+    player.stop();
+    Player again(rightThen(0, Answer::Escape));
+    QTest::mouseClick(m_menu->Picture2[0], Qt::LeftButton);
+    QCOMPARE(again.windows, (QStringList{"Form1", "Form2"}));
+    QVERIFY(again.board);
+    QVERIFY2(game().stateColour != colours, "a board built anew draws new colours");
+}
+
+void TestGameFlow::faultsEndTheProgramWithAMessage_data()
+{
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QByteArray>("brokenDatabase");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("missing state outline") << QStringList{"StatesUp/7.rgn"} << QByteArray() << "7.rgn";
+    QTest::newRow("missing name button") << QStringList{"plain/12.gif"} << QByteArray() << "12.gif";
+    QTest::newRow("database that is no database")
+        << QStringList() << QByteArray("these are not the scores you are looking for\n") << "highscores.mdb";
+}
+
+void TestGameFlow::faultsEndTheProgramWithAMessage()
+{
+    QFETCH(QStringList, leftOut);
+    QFETCH(QByteArray, brokenDatabase);
+    QFETCH(QString, named);
+    QTemporaryDir folder;
+    QTemporaryDir settings;
+    QVERIFY(MenuTestEnvironment::linkAssetTree(folder.path(), leftOut));
+    if (!brokenDatabase.isEmpty()) {
+        QFile database(folder.filePath(QStringLiteral("highscores.mdb")));
+        QVERIFY(database.open(QIODevice::WriteOnly));
+        database.write(brokenDatabase.repeated(200));
+    }
+
+    QProcess run;
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--fault-child"), folder.path(), settings.path()});
+    QVERIFY(run.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("message: ")), qPrintable(output));
+    QVERIFY2(output.section(QStringLiteral("message: "), 1).section(QLatin1Char('\n'), 0, 0).contains(named),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("board shown: no")), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("the game")), qPrintable(output));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && qstrcmp(argv[1], "--fault-child") == 0)
+        return runFaultChild(argc, argv);
+    QApplication app(argc, argv);
+    TestGameFlow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gameflow.moc"

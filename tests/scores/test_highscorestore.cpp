@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<QString>("engineError");
         QTest::addColumn<QStringList>("failingOperations");
         const QStringList all{"read", "add", "mark", "count", "clear"};
-        QTest::newRow("not a database") << QByteArray("Standard Jet DB\0\0\0 not sqlite at all, just bytes ....", 56)
+        QTest::newRow("not a database") << QByteArray("Standard Jet DB") + QByteArray(1009, '\x5a')
                                         << true << "file is not a database" << all;
         QTest::newRow("empty file") << QByteArray() << true << "no such table" << all;
         QTest::newRow("table missing") << QByteArray("DROP TABLE pickstates") << false << "no such table" << all;

@@ -237,6 +237,8 @@ void Form3::switchNamesOrCapitals(int index)
 
 void Form3::playGame(const GameButton &button)
 {
+    if (isLeaving())
+        return;
     const ControlArray<PictureBox> &faces = this->*button.faces;
     GameState &state = game();
 
@@ -270,6 +272,8 @@ void Form3::playGame(const GameButton &button)
 
 void Form3::showHighScores()
 {
+    if (isLeaving())
+        return;
     GameState &state = game();
     showPair(Picture6, 0, true);
     repaint();
@@ -286,6 +290,13 @@ void Form3::showHelp()
 {
     Form4 help(this);
     WindowServices::showModal(&help);
+}
+
+// Once Exit is clicked the program ends on the second tick; a game started
+// in between would be cut off with its windows half done.
+bool Form3::isLeaving() const
+{
+    return Timer1->isActive();
 }
 
 void Form3::leave()

@@ -66,6 +66,7 @@ private:
     void showHighScores();
     void showHelp();
     void leave();
+    bool isLeaving() const;
     void countExitTick();
     void switchLeaveStates();
     void switchNamesOrCapitals(int index);

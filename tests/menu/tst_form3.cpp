@@ -361,7 +361,13 @@ void TestForm3::exitShowsThePressedFaceForTwoTicks()
     QVERIFY(!menu.Picture7[0]->isVisible());
     QVERIFY(menu.Timer1->isActive());
     QVERIFY(!ended);
+    // On its way out the menu starts nothing more.
+    ModalCounter counter;
+    QTest::mouseClick(menu.Picture2[0], Qt::LeftButton);
+    QTest::mouseClick(menu.Picture6[0], Qt::LeftButton);
+    QVERIFY(!menu.board());
     QTRY_VERIFY(ended);
+    QCOMPARE(counter.count, 0);
     QVERIFY2(clock.elapsed() >= 190, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!menu.isVisible());
     QVERIFY(!menu.Timer1->isActive());

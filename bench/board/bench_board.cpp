@@ -1,8 +1,14 @@
 // How the board compares with a bare window of the same size: showing it,
 // answering on it, and the memory it holds while a game runs.
 //
-//   bench_board            all figures (spawns itself for the two memory runs)
+//   bench_board                       all figures (spawns itself for the memory runs)
 //   bench_board --memory bare|board   peak memory of one run, in kB
+//
+// "Shown and painted" ends when the window's first paint is on the display:
+// the window has been exposed, its expose has been painted and flushed, and
+// (on X11) a round trip to the server has returned, so the server has drawn
+// every request sent before it. Run it under a real X server (see README.md);
+// the offscreen platform shows windows at almost no cost.
 #include "boardfixture.h"
 #include "form1.h"
 
@@ -15,13 +21,21 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
+
+#ifdef TARVOLO_BENCH_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -51,12 +65,47 @@ long peakMemoryKb()
     return -1;
 }
 
-// Shown and painted before the clock stops.
-void showAndPaint(QWidget *window)
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Waits until the display server has carried out everything sent to it so far.
+void roundTrip()
+{
+#ifdef TARVOLO_BENCH_XCB
+    if (onX11()) {
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (connection) {
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            return;
+        }
+    }
+#endif
+}
+
+// Shows the window and returns once its first paint is on the display.
+void showAndWaitUntilPainted(QWidget *window)
 {
     window->show();
-    window->repaint();
+    QWindow *handle = window->windowHandle();
+    // The expose is painted and flushed while it is handled; processEvents
+    // returns after that.
+    while (!handle->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents();
+    roundTrip();
+}
+
+// What the timing above counted as painted is what the display shows.
+bool displayShows(QWidget *window)
+{
+    if (!onX11())
+        return true;
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return drawn.size() == shown.size() && drawn == shown;
 }
 
 QDialog *bareWindow()
@@ -66,27 +115,35 @@ QDialog *bareWindow()
     return window;
 }
 
+QDialog *shownBareWindow()
+{
+    QDialog *window = bareWindow();
+    showAndWaitUntilPainted(window);
+    return window;
+}
+
 Form1 *shownBoard()
 {
     auto *board = new Form1;
     BoardFixture::prepareGame(board, PickStates);
-    showAndPaint(board);
+    showAndWaitUntilPainted(board);
     return board;
 }
 
 int memoryRun(const QString &which)
 {
     if (which == QLatin1String("bare")) {
-        QDialog *window = bareWindow();
-        showAndPaint(window);
+        shownBareWindow();
         QTest::qWait(200);
     } else {
         Form1 *board = shownBoard();
         BoardFixture fixture;
         // Play most of a game, so its pictures and regions are all in use.
-        for (int q = 0; q < 40; ++q)
+        for (int q = 0; q < 40; ++q) {
             QTest::mouseClick(board->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               fixture.statePoint(board, q % 2 ? game().currentState : (game().currentState + 1) % 48, false));
+            QCoreApplication::processEvents();
+        }
         QTest::qWait(200);
     }
     std::printf("%ld\n", peakMemoryKb());
@@ -107,30 +164,36 @@ int main(int argc, char *argv[])
     if (argc == 3 && QByteArray(argv[1]) == "--memory")
         return memoryRun(QString::fromLocal8Bit(argv[2]));
 
-    constexpr int Runs = 15;
+    constexpr int Runs = 21;
     // Warm up both, so the first-use costs of Qt itself fall on neither.
-    delete bareWindow();
+    delete shownBareWindow();
     delete shownBoard();
 
     std::vector<double> bare, board;
+    bool verified = true;
     for (int run = 0; run < Runs; ++run) {
         QDialog *window = nullptr;
-        bare.push_back(millisecondsOf([&] { window = bareWindow(); showAndPaint(window); }));
+        bare.push_back(millisecondsOf([&] { window = shownBareWindow(); }));
+        verified = verified && (run > 0 || displayShows(window));
         delete window;
         Form1 *loaded = nullptr;
         board.push_back(millisecondsOf([&] { loaded = shownBoard(); }));
+        verified = verified && (run > 0 || displayShows(loaded));
         delete loaded;
     }
 
+    // A change is painted when repaint() returns (it paints and flushes at once);
+    // both then let the event loop run what they left for later.
     std::vector<double> labelChange, click;
     {
         QLabel label(QStringLiteral("Arizona"));
         label.resize(243, 21);
-        showAndPaint(&label);
+        showAndWaitUntilPainted(&label);
         for (int i = 0; i < 200; ++i)
             labelChange.push_back(millisecondsOf([&] {
                 label.setText(i % 2 ? QStringLiteral("Wyoming") : QStringLiteral("Arizona"));
                 label.repaint();
+                QCoreApplication::processEvents();
             }));
     }
     {
@@ -138,15 +201,18 @@ int main(int argc, char *argv[])
         Form1 *loaded = shownBoard();
         for (int game = 0; game < 4; ++game) {
             BoardFixture::prepareGame(loaded, PickStates);
+            QCoreApplication::processEvents();
             // 47 answers: the 48th would end the game with its pause.
             for (int q = 0; q < 47; ++q) {
                 const int n = q % 3 ? ::game().currentState : (::game().currentState + 1) % 48;
                 const QPoint point = fixture.statePoint(loaded, n, false);
                 click.push_back(millisecondsOf([&] {
                     QTest::mouseClick(loaded->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+                    QCoreApplication::processEvents();
                 }));
             }
         }
+        verified = verified && displayShows(loaded);
         delete loaded;
     }
 
@@ -161,8 +227,10 @@ int main(int argc, char *argv[])
 
     const double bareShow = medianOf(bare), boardShow = medianOf(board);
     const double labelMs = medianOf(labelChange), clickMs = medianOf(click);
+    std::printf("platform %s; what was timed as painted is on the display: %s\n",
+                qPrintable(QGuiApplication::platformName()), onX11() ? (verified ? "yes" : "NO") : "not checked");
     std::printf("bare window shown and painted     %8.2f ms (median of %d)\n", bareShow, Runs);
-    std::printf("board loaded and shown            %8.2f ms (median of %d)  ratio %.2f (target <= 1.0)\n",
+    std::printf("board loaded, shown and painted   %8.2f ms (median of %d)  ratio %.2f (target <= 1.0)\n",
                 boardShow, Runs, boardShow / bareShow);
     std::printf("bare label text change + repaint  %8.3f ms (median of %zu)\n", labelMs, labelChange.size());
     std::printf("Pick States click to next prompt  %8.3f ms (median of %zu)  ratio %.2f (target <= 2.0)\n",
@@ -170,5 +238,5 @@ int main(int argc, char *argv[])
     std::printf("peak memory, bare window          %8ld kB\n", bareMemory);
     std::printf("peak memory, board during a game  %8ld kB  ratio %.2f (target <= 1.5)\n", boardMemory,
                 double(boardMemory) / bareMemory);
-    return 0;
+    return verified ? 0 : 1;
 }

@@ -23,6 +23,21 @@ QPixmap fromFile(const QString &path)
     return picture;
 }
 
+void prefetch(const QString &path)
+{
+    QPixmap picture;
+    if (QPixmapCache::find(path, &picture))
+        return;
+    const QImage image = QImageReader(path).read();
+    if (!image.isNull())
+        QPixmapCache::insert(path, QPixmap::fromImage(image));
+}
+
+void forget(const QString &path)
+{
+    QPixmapCache::remove(path);
+}
+
 QPixmap design(const QString &resource)
 {
     const QPixmap picture(resource);

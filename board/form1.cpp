@@ -266,6 +266,7 @@ void Form1::resetGame()
     if (state.gameMode == PickNames)
         Timer2->start();
     startTime = ClockSource::current().seconds();
+    prefetchAnswerPictures();
 }
 
 void Form1::showPrompt(const QString &text)
@@ -273,6 +274,31 @@ void Form1::showPrompt(const QString &text)
     Label3->setText(text);
     Label3->setAccessibleName(text);
     Label3->repaint();
+}
+
+// Once the player can see the question, decode the pictures its answer will
+// show, so the click that answers it only has to paint them.
+void Form1::prefetchAnswerPictures()
+{
+    QTimer::singleShot(0, this, [this] {
+        // The last question's pictures that its answer did not show would only
+        // take memory; those it showed live on in their boxes.
+        for (const QString &path : std::as_const(prefetched))
+            BoardPictures::forget(path);
+        prefetched.clear();
+        const GameState &state = game();
+        if (GameRules::isOver(state))
+            return;
+        const int asked = state.currentState;
+        if (state.leaveStates)
+            prefetched << AssetPaths::path(AssetKind::PressedState, asked);
+        if (state.leaveNames)
+            prefetched << AssetPaths::path(AssetKind::RightButton, asked, state.playCapitals);
+        if (state.gameMode != FindAllStates)
+            prefetched << AssetPaths::path(AssetKind::WrongButton, asked, state.playCapitals);
+        for (const QString &path : std::as_const(prefetched))
+            BoardPictures::prefetch(path);
+    });
 }
 
 void Form1::showButtonPicture(int n, AssetKind kind)
@@ -301,10 +327,12 @@ void Form1::Picture2_Click(int index)
         showButtonPicture(outcome.askedState, AssetKind::WrongButton);
     // A wrong click in Find All States marks nothing: the state is asked again later.
 
-    if (outcome.gameOver)
+    if (outcome.gameOver) {
         endGame();
-    else
-        showPrompt(GameRules::promptText(game()));
+        return;
+    }
+    showPrompt(GameRules::promptText(game()));
+    prefetchAnswerPictures();
 }
 
 void Form1::Picture3_Click(int index)
@@ -328,6 +356,7 @@ void Form1::Picture3_Click(int index)
     Timer2->start();
     Picture2[game().currentState]->setBackColor(White);
     flashPhase = 1;
+    prefetchAnswerPictures();
 }
 
 void Form1::endGame()

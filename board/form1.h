@@ -73,12 +73,14 @@ private:
     void showPrompt(const QString &text);
     void markRightAnswer(int n);
     void showButtonPicture(int n, AssetKind kind);
+    void prefetchAnswerPictures();
     void changeBrightness(double step);
     void abandonGame();
     void endGame();
 
     double startTime = 0; // monotonic clock seconds: too large for a Single's precision
     Integer flashPhase = 0; // 0 none; 1 next tick shows the colour; 2 next tick shows white
+    QStringList prefetched; // decoded for the question in play; only one answer uses them
     std::array<cDIBSectionRegion, 51> stateRegions;
     std::array<cDIBSectionRegion, 51> starRegions;
 };

@@ -288,12 +288,14 @@ void Form3::showHighScores()
 
 void Form3::showHelp()
 {
+    if (isLeaving())
+        return;
     Form4 help(this);
     WindowServices::showModal(&help);
 }
 
-// Once Exit is clicked the program ends on the second tick; a game started
-// in between would be cut off with its windows half done.
+// Once Exit is clicked the program ends on the second tick; a game, the high
+// scores or the help opened in between would vanish half done.
 bool Form3::isLeaving() const
 {
     return Timer1->isActive();

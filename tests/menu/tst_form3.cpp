@@ -361,10 +361,11 @@ void TestForm3::exitShowsThePressedFaceForTwoTicks()
     QVERIFY(!menu.Picture7[0]->isVisible());
     QVERIFY(menu.Timer1->isActive());
     QVERIFY(!ended);
-    // On its way out the menu starts nothing more.
+    // On its way out the menu opens nothing more: no game, no scores, no help.
     ModalCounter counter;
     QTest::mouseClick(menu.Picture2[0], Qt::LeftButton);
     QTest::mouseClick(menu.Picture6[0], Qt::LeftButton);
+    QTest::keyClick(&menu, Qt::Key_F1);
     QVERIFY(!menu.board());
     QTRY_VERIFY(ended);
     QCOMPARE(counter.count, 0);

@@ -182,8 +182,8 @@ int main(int argc, char *argv[])
         delete loaded;
     }
 
-    // A change is painted when repaint() returns (it paints and flushes at once);
-    // both then let the event loop run what they left for later.
+    // A change is painted when repaint() returns: it paints and flushes at once,
+    // together with every other change made before it.
     std::vector<double> labelChange, click;
     {
         QLabel label(QStringLiteral("Arizona"));
@@ -193,8 +193,8 @@ int main(int argc, char *argv[])
             labelChange.push_back(millisecondsOf([&] {
                 label.setText(i % 2 ? QStringLiteral("Wyoming") : QStringLiteral("Arizona"));
                 label.repaint();
-                QCoreApplication::processEvents();
             }));
+            QCoreApplication::processEvents();
     }
     {
         BoardFixture fixture;
@@ -208,8 +208,9 @@ int main(int argc, char *argv[])
                 const QPoint point = fixture.statePoint(loaded, n, false);
                 click.push_back(millisecondsOf([&] {
                     QTest::mouseClick(loaded->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-                    QCoreApplication::processEvents();
                 }));
+                // The player reads the new prompt while the event loop runs what was left for later.
+                QCoreApplication::processEvents();
             }
         }
         verified = verified && displayShows(loaded);

@@ -189,13 +189,14 @@ int runFaultChild(int argc, char **argv)
     Form3 menu;
     menu.show();
     QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [] {
+    QObject::connect(&watcher, &QTimer::timeout, [&menu] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             bool boardShown = false;
             for (QWidget *window : QApplication::topLevelWidgets())
                 boardShown = boardShown || (qobject_cast<Form1 *>(window) && window->isVisible());
-            std::printf("message: %s\nboard shown: %s\n", qPrintable(box->text()), boardShown ? "yes" : "no");
+            std::printf("message: %s\nboard shown: %s\npressed face: %s\n", qPrintable(box->text()),
+                        boardShown ? "yes" : "no", menu.Picture2[1]->isVisible() ? "yes" : "no");
             std::fflush(stdout);
             box->accept();
         } else if (qobject_cast<Form1 *>(modal)) {
@@ -434,10 +435,12 @@ void TestGameFlow::faultsEndTheProgramWithAMessage_data()
     QTest::addColumn<QStringList>("leftOut");
     QTest::addColumn<QByteArray>("brokenDatabase");
     QTest::addColumn<QString>("named");
-    QTest::newRow("missing state outline") << QStringList{"StatesUp/7.rgn"} << QByteArray() << "7.rgn";
-    QTest::newRow("missing name button") << QStringList{"plain/12.gif"} << QByteArray() << "12.gif";
+    // The scores are marked old before the button is pressed, the board loaded after.
+    QTest::addColumn<bool>("pressedFace");
+    QTest::newRow("missing state outline") << QStringList{"StatesUp/7.rgn"} << QByteArray() << "7.rgn" << true;
+    QTest::newRow("missing name button") << QStringList{"plain/12.gif"} << QByteArray() << "12.gif" << true;
     QTest::newRow("database that is no database")
-        << QStringList() << QByteArray("these are not the scores you are looking for\n") << "highscores.mdb";
+        << QStringList() << QByteArray("these are not the scores you are looking for\n") << "highscores.mdb" << false;
 }
 
 void TestGameFlow::faultsEndTheProgramWithAMessage()
@@ -445,6 +448,7 @@ void TestGameFlow::faultsEndTheProgramWithAMessage()
     QFETCH(QStringList, leftOut);
     QFETCH(QByteArray, brokenDatabase);
     QFETCH(QString, named);
+    QFETCH(bool, pressedFace);
     QTemporaryDir folder;
     QTemporaryDir settings;
     QVERIFY(MenuTestEnvironment::linkAssetTree(folder.path(), leftOut));
@@ -465,6 +469,8 @@ void TestGameFlow::faultsEndTheProgramWithAMessage()
     QVERIFY2(output.section(QStringLiteral("message: "), 1).section(QLatin1Char('\n'), 0, 0).contains(named),
              qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("board shown: no")), qPrintable(output));
+    QVERIFY2(output.contains(pressedFace ? QStringLiteral("pressed face: yes") : QStringLiteral("pressed face: no")),
+             qPrintable(output));
     QVERIFY2(!output.contains(QStringLiteral("the game")), qPrintable(output));
 }
 

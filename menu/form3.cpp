@@ -92,6 +92,8 @@ Form3::Form3(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Tarvolo:   Press F1 for help"));
     setAccessibleName(QStringLiteral("Tarvolo"));
+    // The background picture's words, which a screen reader cannot see.
+    setAccessibleDescription(QStringLiteral("Choose Your Game"));
     setWindowIcon(menuArt(QStringLiteral("icon")));
     m_background = menuArt(QStringLiteral("menu_background"));
     WindowServices::setClientSize(this, 609, 472);

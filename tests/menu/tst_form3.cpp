@@ -120,6 +120,9 @@ void TestForm3::window()
 {
     Form3 menu;
     QCOMPARE(menu.windowTitle(), QStringLiteral("Tarvolo:   Press F1 for help"));
+    // The words painted on the background reach screen readers too.
+    QCOMPARE(menu.accessibleName(), QStringLiteral("Tarvolo"));
+    QCOMPARE(menu.accessibleDescription(), QStringLiteral("Choose Your Game"));
     QCOMPARE(menu.size(), QSize(609, 472));
     QVERIFY(!menu.windowIcon().isNull());
     QVERIFY(!menu.board()); // nothing but the menu loads at start

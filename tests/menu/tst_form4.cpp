@@ -31,6 +31,13 @@ void TestForm4::window()
     QCOMPARE(help.palette().color(QPalette::Window), QColor(75, 85, 190));
     QCOMPARE(help.parentWidget(), &owner);
     QVERIFY(help.Label1[1] == nullptr);
+
+    // Shown centred over its owner, the menu.
+    owner.show();
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    const QPoint offCentre = help.geometry().center() - owner.geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 void TestForm4::texts_data()

@@ -196,6 +196,9 @@ void Form3::createOptions()
             face->setAccessibleName(QLatin1String(option.caption));
             face->setCursor(Qt::PointingHandCursor);
         }
+        // Only one face shows; a screen reader tells them apart by this.
+        empty->setAccessibleDescription(QStringLiteral("off"));
+        crossed->setAccessibleDescription(QStringLiteral("on"));
 
         auto *caption = new QLabel(QLatin1String(option.caption), Frame1);
         caption->setFont(Fonts::dialogFont(12));

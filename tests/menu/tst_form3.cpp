@@ -179,6 +179,8 @@ void TestForm3::optionRows()
             QCOMPARE(box[member]->parentWidget(), menu.Frame1);
             QCOMPARE(box[member]->geometry(), QRect(15, tops[row], 20, 20));
             QCOMPARE(box[member]->accessibleName(), option.caption);
+            QCOMPARE(box[member]->accessibleDescription(),
+                     member == option.emptyMember ? QStringLiteral("off") : QStringLiteral("on"));
         }
         QCOMPARE(menu.Label2[row]->text(), option.caption);
         QCOMPARE(menu.Label2[row]->pos(), captions[row]);

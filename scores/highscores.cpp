@@ -10,6 +10,7 @@
 #include "windowservices.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -218,6 +219,16 @@ void HighScores::fillRows(bool rememberNewRow)
         if (rememberNewRow && rows[r].isNew)
             game().newScoreRow = static_cast<Integer>(r);
     }
+}
+
+void HighScores::keyPressEvent(QKeyEvent *event)
+{
+    // The close box is the way back to the menu; Escape is not.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void HighScores::timer1Tick()

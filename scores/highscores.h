@@ -46,6 +46,9 @@ public:
     QTimer *timer2() const { return m_timer2; }
     QTimer *timer3() const { return m_timer3; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void buildControls();
     void showList(Integer list);

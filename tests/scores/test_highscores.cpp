@@ -5,6 +5,7 @@
 #include "picturebox.h"
 #include "scorecell.h"
 #include "storefixture.h"
+#include "windowservices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -342,6 +343,21 @@ private slots:
             QCOMPARE(rowsIn(mode), mode == list && yes ? 0 : 4);
         // The rows on the screen stay until the cycle shows the list again.
         QCOMPARE(window.label1(0)->cellText(), QStringLiteral("m%1-0").arg(list));
+    }
+
+    void onlyTheCloseBoxLeavesTheWindow()
+    {
+        game().showScoresOnly = 1;
+        QPointer<HighScores> window = new HighScores(&m_menu);
+        bool openAfterEscape = false;
+        answerModal<HighScores>([&openAfterEscape](HighScores *shown) {
+            QTest::keyClick(shown, Qt::Key_Escape);
+            openAfterEscape = shown->isVisible();
+            shown->close();
+        });
+        WindowServices::showModal(window);
+        QVERIFY(openAfterEscape);
+        QVERIFY(window.isNull()); // unloaded: the next opening loads it afresh
     }
 
     void namesOfAnyKindKeepTheCellOnOneLine_data()

@@ -198,7 +198,8 @@ void Form1::Form_Load()
         shapeWindow(starRegions[n], starFile, star);
         const StarPosition corner = state.capitalStarPos[n];
         Picture1->placeChild(star, QPoint(corner.x, corner.y));
-        star->setAccessibleName(state.capitalNames[n]);
+        // Named like the state it belongs to: a click on it answers that state.
+        star->setAccessibleName(state.stateNames[n]);
         star->show();
     }
 

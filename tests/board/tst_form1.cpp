@@ -144,6 +144,7 @@ private slots:
             QVERIFY(showsPicture(board->Picture3[n], buttonPath(AssetKind::PlainButton, n)));
             QCOMPARE(board->Picture2[n]->accessibleName(), StateCatalogue::stateName(n));
             QCOMPARE(board->Picture3[n]->accessibleName(), StateCatalogue::stateName(n));
+            QCOMPARE(board->Picture6[n]->accessibleName(), StateCatalogue::stateName(n));
         }
         // Stars lie above every state window.
         const QObjectList &stacking = board->Picture1->children();

@@ -47,7 +47,8 @@ Form2b::Form2b(QWidget *owner)
     m_command1 = new QPushButton(QStringLiteral("Ok"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(60, 94, 57, 17);
-    m_command1->setAutoDefault(false);
+    // Enter on the focused "Ok" presses it, as a focused button does.
+    m_command1->setAutoDefault(true);
     m_command1->setAccessibleName(QStringLiteral("Ok"));
     connect(m_command1, &QPushButton::clicked, this, &Form2b::confirm);
 

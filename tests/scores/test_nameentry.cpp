@@ -42,16 +42,17 @@ private slots:
     void confirmStoresTheTextAsTyped_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("byEnter");
-        QTest::newRow("Enter") << QString("Ann") << true;
-        QTest::newRow("Ok") << QString("Ann") << false;
-        QTest::newRow("empty, Enter") << QString() << true;
-        QTest::newRow("blanks kept") << QString("  Bo b  ") << false;
+        QTest::addColumn<QString>("confirmBy"); // Enter in the text box, a click on Ok, Enter on the focused Ok
+        QTest::newRow("Enter") << QString("Ann") << "Enter";
+        QTest::newRow("Ok") << QString("Ann") << "click";
+        QTest::newRow("empty, Enter") << QString() << "Enter";
+        QTest::newRow("blanks kept") << QString("  Bo b  ") << "click";
+        QTest::newRow("Tab to Ok, Enter") << QString("Cy") << "Tab Enter";
     }
     void confirmStoresTheTextAsTyped()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, byEnter);
+        QFETCH(QString, confirmBy);
         game().playerName = QStringLiteral("earlier");
         QWidget owner;
         QPointer<Form2b> entry = new Form2b(&owner);
@@ -59,10 +60,16 @@ private slots:
         answerModal<Form2b>([&](Form2b *shown) {
             focusInText = QApplication::focusWidget() == shown->text1();
             QTest::keyClicks(shown->text1(), typed);
-            if (byEnter)
+            if (confirmBy == "Enter") {
                 QTest::keyClick(shown->text1(), Qt::Key_Return);
-            else
+            } else if (confirmBy == "click") {
                 QTest::mouseClick(shown->command1(), Qt::LeftButton);
+            } else {
+                QTest::keyClick(shown->text1(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            if (shown->isVisible())
+                shown->close(); // not confirmed: the name stays "earlier"
         });
         WindowServices::showModal(entry);
         QVERIFY(focusInText);

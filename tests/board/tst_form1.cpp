@@ -451,6 +451,8 @@ private slots:
     {
         Form1 *board = startGame(PickStates);
         const int a = 40, b = 13;
+        // A move to where the mouse already is would not count as one.
+        QTest::mouseMove(board->windowHandle(), m_fixture->seaPoint(board));
         QTest::mouseMove(board->windowHandle(), pointOf(a));
         QTRY_COMPARE(board->Picture2[a]->backColor(), White);
         QCOMPARE(game().hoveredState, a);
@@ -466,6 +468,7 @@ private slots:
         // Pick Names: the mouse paints nothing.
         BoardFixture::prepareGame(board, PickNames);
         const int quiet = game().currentState == a ? b : a;
+        QTest::mouseMove(board->windowHandle(), m_fixture->seaPoint(board));
         QTest::mouseMove(board->windowHandle(), pointOf(quiet));
         QTest::qWait(20);
         QCOMPARE(board->Picture2[quiet]->backColor(), colourOf(quiet));

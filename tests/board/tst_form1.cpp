@@ -126,8 +126,18 @@ private slots:
 
     void boardIsBuiltAsDesigned()
     {
-        Form1 *board = startGame(PickStates);
+        Form1 *board = loadBoard();
+        QVERIFY(board->Timer2->isActive()); // running from the load on; the menu sets it per game
+        startGame(PickStates);
         QCOMPARE(board->windowTitle(), QStringLiteral("Pick States:    Press F1 for help"));
+        QCOMPARE(board->Picture1->border(), PictureBox::Border::Sunken);
+        QCOMPARE(board->Picture5->backColor(), QColor(80, 60, 80));
+        QCOMPARE(board->Label3->font().pixelSize(), 16); // 12 point
+        QVERIFY(!board->Label3->font().bold());
+        QCOMPARE(board->Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(board->Label3->palette().color(QPalette::WindowText), White);
+        QCOMPARE(board->Timer1->interval(), 50);
+        QCOMPARE(board->Timer2->interval(), 300);
         QCOMPARE(board->size(), QSize(783, 567));
         QCOMPARE(board->Picture4->pos(), QPoint(5, 4));
         QVERIFY(board->Picture4->isHidden());
@@ -153,6 +163,32 @@ private slots:
         QCOMPARE(board->Label3->accessibleName(), board->Label3->text());
         QVERIFY(board->Timer1->isActive());
         QVERIFY(!board->Timer2->isActive());
+    }
+
+    void designLayout_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("map") << "Picture1" << QRect(5, 4, 777, 478);
+        QTest::newRow("labelled map") << "Picture4" << QRect(5, 4, 777, 478);
+        QTest::newRow("name plate") << "Picture5" << QRect(4, 452, 253, 28);
+        QTest::newRow("prompt") << "Label3" << QRect(2, 5, 243, 21);
+        QTest::newRow("clock face") << "Picture13" << QRect(311, 5, 169, 46);
+        QTest::newRow("digit") << "Picture12" << QRect(0, 0, 24, 35);
+        QTest::newRow("star") << "Picture6" << QRect(0, 0, 10, 9);
+    }
+    void designLayout()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, geometry);
+        Form1 *board = loadBoard();
+        const QHash<QString, QWidget *> controls{
+            {"Picture1", board->Picture1}, {"Picture4", board->Picture4}, {"Picture5", board->Picture5},
+            {"Label3", board->Label3}, {"Picture13", board->Picture13}, {"Picture12", board->Picture12[7]},
+            {"Picture6", board->Picture6[9]}};
+        QWidget *widget = controls.value(control);
+        // A row at 0, 0 checks the size only: the design does not place those controls.
+        QCOMPARE(geometry.topLeft().isNull() ? QRect(QPoint(), widget->size()) : widget->geometry(), geometry);
     }
 
     void clickGoesToTheShapeUnderThePointer_data()
@@ -366,13 +402,47 @@ private slots:
                 QVERIFY(showsPicture(board->Picture3[asked], AssetPaths::path(AssetKind::WrongButton, asked, true)));
                 QCOMPARE(board->Picture3[clicked]->picture().toImage(), clickedBefore);
             }
-            if (q < StateCount - 1)
+            if (q < StateCount - 1) {
                 QCOMPARE(board->Picture2[game().currentState]->backColor(), White);
+                QVERIFY(board->Timer2->isActive()); // the next state flashes
+            }
         }
         QVERIFY(!board->isVisible());
         QVERIFY(!board->Timer1->isActive());
         QVERIFY(!board->Timer2->isActive());
         QCOMPARE(game().statesRight, right);
+    }
+
+    // Whatever the last game left on the map and the buttons, a new game starts plain.
+    void newGameClearsTheLastGame_data()
+    {
+        QTest::addColumn<bool>("capitalsNext");
+        QTest::newRow("same set") << false;
+        QTest::newRow("capitals next") << true;
+    }
+    void newGameClearsTheLastGame()
+    {
+        QFETCH(bool, capitalsNext);
+        Form1 *board = startGame(PickStates);
+        for (int q = 0; q < 6; ++q) {
+            const int asked = game().currentState;
+            click(pointOf(q % 2 == 0 ? asked : (asked + 1) % StateCount));
+        }
+        QCOMPARE(game().statesRight, 3); // three pressed states, three wrong buttons
+        const int hovered = game().currentState;
+        QTest::mouseMove(board->windowHandle(), m_fixture->seaPoint(board)); // a move onto the state, wherever the mouse was
+        QTest::mouseMove(board->windowHandle(), pointOf(hovered));
+        QTRY_COMPARE(board->Picture2[hovered]->backColor(), White);
+
+        game().playCapitals = capitalsNext;
+        BoardFixture::prepareGame(board, PickStates);
+        QCOMPARE(game().hoveredState, NoHoveredState);
+        for (int n = 0; n < StateCount; ++n) {
+            QVERIFY(!board->Picture2[n]->hasPicture());
+            QCOMPARE(board->Picture2[n]->backColor(), colourOf(n));
+            QVERIFY(showsPicture(board->Picture3[n], buttonPath(AssetKind::PlainButton, n)));
+            QCOMPARE(board->Picture6[n]->isVisible(), capitalsNext);
+        }
     }
 
     void clockShowsTheTimeOfTheLastTick_data()
@@ -506,6 +576,13 @@ private slots:
         startGame(PickStates);
         QCOMPARE(game().stateColour, colours);
         QVERIFY(!game().gameAborted);
+
+        // Escape stops the clock only; the flasher runs on until the next game sets it.
+        startGame(PickNames);
+        key(Qt::Key_Escape);
+        QVERIFY(game().gameAborted);
+        QVERIFY(!board->Timer1->isActive());
+        QVERIFY(board->Timer2->isActive());
     }
 
     void closingAbandonsAndUnloadsTheBoard()

@@ -75,10 +75,15 @@ void Form1::buildDesign()
     auto *state0 = new PictureBox(Picture1, 0);
     state0->resize(StateCatalogue::StateWindowWidth, StateCatalogue::StateWindowHeight);
     state0->setBackColor(QColor(164, 160, 164));
+    // The shaped windows overlap one another. Marked opaque, every paint of the
+    // map would cut all their shapes out of it and out of each other; they
+    // still paint every pixel of their shape over the map.
+    state0->setAttribute(Qt::WA_OpaquePaintEvent, false);
     Picture2.setMember0(state0);
 
     auto *star0 = new PictureBox(Picture1, 0);
     star0->setAutoSize(true);
+    star0->setAttribute(Qt::WA_OpaquePaintEvent, false); // shaped too, as above
     star0->setPicture(BoardPictures::design(QStringLiteral(":/art/star.png")));
     Picture6.setMember0(star0);
 

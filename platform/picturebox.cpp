@@ -93,6 +93,7 @@ void PictureBox::copyAppearanceFrom(const PictureBox &templateBox)
     resize(templateBox.size());
     move(templateBox.pos());
     setCursor(templateBox.cursor());
+    setAttribute(Qt::WA_OpaquePaintEvent, templateBox.testAttribute(Qt::WA_OpaquePaintEvent));
     hide();
 }
 

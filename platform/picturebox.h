@@ -44,7 +44,8 @@ public:
     // Places a child at a position inside the client area (inside the border).
     void placeChild(QWidget *child, const QPoint &position) const;
 
-    // A run-time member of a control array starts as a hidden copy of member 0.
+    // A run-time member of a control array starts as a hidden copy of member 0
+    // (opaque painting included).
     void copyAppearanceFrom(const PictureBox &templateBox);
 
     // Repaint at once, not at the next turn of the event loop.

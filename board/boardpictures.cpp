@@ -40,9 +40,13 @@ void forget(const QString &path)
 
 QPixmap design(const QString &resource)
 {
-    const QPixmap picture(resource);
-    if (picture.isNull())
+    // Shared like the asset pictures: each new board would otherwise decode the maps again.
+    QPixmap picture;
+    if (QPixmapCache::find(resource, &picture))
+        return picture;
+    if (!picture.load(resource))
         fatalError(QStringLiteral("The board's design picture %1 is missing from the program.").arg(resource));
+    QPixmapCache::insert(resource, picture);
     return picture;
 }
 

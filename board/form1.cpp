@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString SettingsApplication = QStringLiteral("VIRadozi");
@@ -286,6 +288,12 @@ void Form1::showPrompt(const QString &text)
 // show, so the click that answers it only has to paint them.
 void Form1::prefetchAnswerPictures()
 {
+    // A board still hidden waits for its first paint: decoding earlier would
+    // only hold up the player's first sight of it.
+    if (!isVisible()) {
+        prefetchOnPaint = true;
+        return;
+    }
     QTimer::singleShot(0, this, [this] {
         // The last question's pictures that its answer did not show would only
         // take memory; those it showed live on in their boxes.
@@ -420,6 +428,13 @@ void Form1::Timer2_Timer()
         Picture2[asked]->setBackColor(White);
         flashPhase = 1;
     }
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (std::exchange(prefetchOnPaint, false))
+        prefetchAnswerPictures();
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)

@@ -49,6 +49,7 @@ public:
     QTimer *Timer2 = nullptr;             // the Pick Names flasher, 300 ms
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -81,6 +82,7 @@ private:
     double startTime = 0; // monotonic clock seconds: too large for a Single's precision
     Integer flashPhase = 0; // 0 none; 1 next tick shows the colour; 2 next tick shows white
     QStringList prefetched; // decoded for the question in play; only one answer uses them
+    bool prefetchOnPaint = false; // asked while hidden: decoded once the board is painted
     std::array<cDIBSectionRegion, 51> stateRegions;
     std::array<cDIBSectionRegion, 51> starRegions;
 };

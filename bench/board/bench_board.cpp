@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -182,6 +183,20 @@ int main(int argc, char *argv[])
         delete loaded;
     }
 
+    // A press and a release sent straight to the top-level window: it routes them
+    // to the shaped state window under the point, and the handler has judged the
+    // answer and painted the new prompt when the release returns. (QTest's click
+    // also runs the event loop afterwards, which would time the idle work too.)
+    const auto clickWindowAt = [](QWindow *window, QPointF point) {
+        const QPointF global = window->mapToGlobal(point);
+        QMouseEvent press(QEvent::MouseButtonPress, point, point, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, point, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+    };
+
     // A change is painted when repaint() returns: it paints and flushes at once,
     // together with every other change made before it.
     std::vector<double> labelChange, click;
@@ -206,9 +221,9 @@ int main(int argc, char *argv[])
             for (int q = 0; q < 47; ++q) {
                 const int n = q % 3 ? ::game().currentState : (::game().currentState + 1) % 48;
                 const QPoint point = fixture.statePoint(loaded, n, false);
-                click.push_back(millisecondsOf([&] {
-                    QTest::mouseClick(loaded->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-                }));
+                const Integer askedBefore = ::game().questionIndex;
+                click.push_back(millisecondsOf([&] { clickWindowAt(loaded->windowHandle(), point); }));
+                verified = verified && ::game().questionIndex == askedBefore + 1; // the click was judged
                 // The player reads the new prompt while the event loop runs what was left for later.
                 QCoreApplication::processEvents();
             }

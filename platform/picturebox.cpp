@@ -44,8 +44,13 @@ void PictureBox::setBackColor(const QColor &colour)
 void PictureBox::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
-    if (m_autoSize && !picture.isNull())
-        resize(picture.size() + QSize(2 * borderWidth(), 2 * borderWidth()));
+    if (m_autoSize && !picture.isNull()) {
+        const QSize sized = picture.size() + QSize(2 * borderWidth(), 2 * borderWidth());
+        // Even a resize to the same size makes Qt work out again which parts of
+        // the window are covered by opaque boxes, on the next paint of the window.
+        if (sized != size() || !testAttribute(Qt::WA_Resized))
+            resize(sized);
+    }
     update();
 }
 

@@ -335,11 +335,6 @@ void Form1::Picture2_Click(int index)
     const GameRules::Outcome outcome = GameRules::answerOnMap(game(), index);
     if (outcome.verdict == GameRules::Verdict::Ignored)
         return;
-    // The next prompt is painted at once, before the answer's pictures change:
-    // a repaint paints everything changed before it, and the answer's pictures
-    // are painted with the next update of the window, as any other change.
-    if (!outcome.gameOver)
-        showPrompt(GameRules::promptText(game()));
     if (outcome.verdict == GameRules::Verdict::Right)
         markRightAnswer(outcome.askedState);
     else if (game().gameMode == PickStates)
@@ -350,6 +345,7 @@ void Form1::Picture2_Click(int index)
         endGame();
         return;
     }
+    showPrompt(GameRules::promptText(game()));
     prefetchAnswerPictures();
 }
 

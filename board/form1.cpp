@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QTimer>
 
 #include <utility>
@@ -112,7 +113,10 @@ void Form1::buildDesign()
     Label3->setGeometry(2, 5, 243, 21);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setFont(Fonts::dialogFont(12));
-    Label3->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    // White text on the name plate; the label fills no background of its own.
+    QPalette prompt = Label3->palette();
+    prompt.setColor(QPalette::WindowText, Qt::white);
+    Label3->setPalette(prompt);
     Label3->setAccessibleName(Label3->text());
 
     for (int d = 0; d < 10; ++d) {

@@ -4,6 +4,7 @@
 // rectangles (compared as pixel sets: QRegion's == compares how the bands are
 // stored, and its own unions do not always merge equal bands).
 #include "cdibsectionregion.h"
+#include "fileunion.h"
 
 #include <QtEndian>
 
@@ -16,20 +17,6 @@ void check(bool condition)
 {
     if (!condition)
         __builtin_trap();
-}
-
-QRegion unionOfFileRects(const QByteArray &bytes)
-{
-    const qint32 count = qFromLittleEndian<qint32>(bytes.constData() + 8);
-    QRegion region;
-    for (qint32 i = 0; i < count; ++i) {
-        const char *at = bytes.constData() + 32 + 16 * i;
-        const qint32 left = qFromLittleEndian<qint32>(at), top = qFromLittleEndian<qint32>(at + 4);
-        const qint32 right = qFromLittleEndian<qint32>(at + 8), bottom = qFromLittleEndian<qint32>(at + 12);
-        if (right > left && bottom > top)
-            region += QRect(left, top, right - left, bottom - top);
-    }
-    return region;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cdibsection.h"
 #include "cdibsectionregion.h"
+#include "fileunion.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,14 +277,7 @@ void TestCDIBSectionRegion::regionFilesGiveTheUnionOfTheirRectangles()
     const QByteArray bytes = fileContents(file);
     QVERIFY(bytes.size() >= 32);
 
-    QRegion expected;
-    for (qint32 i = 0; i < qFromLittleEndian<qint32>(bytes.constData() + 8); ++i) {
-        const char *at = bytes.constData() + 32 + 16 * i;
-        const qint32 left = qFromLittleEndian<qint32>(at), top = qFromLittleEndian<qint32>(at + 4);
-        const qint32 right = qFromLittleEndian<qint32>(at + 8), bottom = qFromLittleEndian<qint32>(at + 12);
-        if (right > left && bottom > top)
-            expected += QRect(left, top, right - left, bottom - top);
-    }
+    const QRegion expected = unionOfFileRects(bytes);
     cDIBSectionRegion object;
     QVERIFY(object.LoadFromFile(file));
     QVERIFY(samePixels(object.region(), expected));

@@ -12,7 +12,7 @@ namespace StateColours {
 
 static int drawChannel(RandomSource &random)
 {
-    return static_cast<int>(nearestEven(120 + 45 * random.next()));
+    return static_cast<int>(nearestEven(BaseChannelLow + BaseChannelSpread * random.next()));
 }
 
 Long drawBaseColour(RandomSource &random)
@@ -26,7 +26,7 @@ Long drawBaseColour(RandomSource &random)
 static int scaledChannel(int channel, double brightness)
 {
     // In double: a bright factor must not overflow before the cap.
-    return static_cast<int>(std::min(nearestEven(channel * brightness), 255.0));
+    return static_cast<int>(std::min(nearestEven(channel * brightness), double(ChannelMaximum)));
 }
 
 Long scaled(Long baseColour, double brightness)
@@ -38,7 +38,7 @@ Long scaled(Long baseColour, double brightness)
 
 double bounded(double brightness)
 {
-    if (!std::isfinite(brightness))
+    if (!std::isfinite(brightness) || brightness <= 0)
         return 1.0;
     return std::clamp(brightness, MinimumBrightness, MaximumBrightness);
 }

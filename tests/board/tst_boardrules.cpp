@@ -392,8 +392,47 @@ private slots:
         QCOMPARE(factor, StateColours::MaximumBrightness);
         QVERIFY(StateColours::stepped(factor, StateColours::DarkerStep) < factor);
 
-        QCOMPARE(StateColours::bounded(std::numeric_limits<double>::quiet_NaN()), 1.0);
-        QCOMPARE(StateColours::bounded(0.0), StateColours::MinimumBrightness);
+    }
+
+    // The upper bound is where the darkest channel a base colour can have
+    // reaches 255: there every state shows white, and one darker step from
+    // it changes a colour again.
+    void brightnessStopsWhereEveryStateIsWhite()
+    {
+        ScriptedRandom darkest({0.0, 0.0, 0.0});
+        const Long base = StateColours::drawBaseColour(darkest);
+        QCOMPARE(Colours::red(base), StateColours::BaseChannelLow);
+        QCOMPARE(StateColours::scaled(base, StateColours::MaximumBrightness), Colours::value(255, 255, 255));
+        const double stepBelow = StateColours::stepped(StateColours::MaximumBrightness, StateColours::DarkerStep);
+        QVERIFY(Colours::red(StateColours::scaled(base, stepBelow)) < 255);
+        // Lighter steps from 1 stop at the bound after a handful of presses.
+        double factor = 1.0;
+        int presses = 0;
+        while (factor < StateColours::MaximumBrightness && presses < 100) {
+            factor = StateColours::stepped(factor, StateColours::LighterStep);
+            ++presses;
+        }
+        QCOMPARE(factor, StateColours::MaximumBrightness);
+        QCOMPARE(presses, 16); // 1.05^15 = 2.08 < 255/120 = 2.125 < 1.05^16
+    }
+
+    void storedBrightnessOutsideTheBounds_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("read");
+        QTest::newRow("in range") << 1.5 << 1.5;
+        QTest::newRow("zero") << 0.0 << 1.0;
+        QTest::newRow("negative") << -0.95 << 1.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1.0;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0;
+        QTest::newRow("too dark") << 0.01 << StateColours::MinimumBrightness;
+        QTest::newRow("too light") << 20.0 << StateColours::MaximumBrightness;
+    }
+    void storedBrightnessOutsideTheBounds()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, read);
+        QCOMPARE(StateColours::bounded(stored), read);
     }
 
     void baseColourIsDrawnRedGreenBlue()

@@ -90,7 +90,13 @@ void Form1::buildDesign()
     star0->setPicture(BoardPictures::design(QStringLiteral(":/art/star.png")));
     Picture6.setMember0(star0);
 
+    // The map's shapes and the name buttons take answers: screen readers may
+    // press them, while the keyboard stays the board's own.
+    state0->setRole(PictureBox::Role::Button);
+    star0->setRole(PictureBox::Role::Button);
+
     auto *button0 = new PictureBox(this, 0);
+    button0->setRole(PictureBox::Role::Button);
     button0->resize(66, 21);
     button0->setAutoSize(true);
     button0->setBackColor(palette().color(QPalette::Base));
@@ -108,6 +114,7 @@ void Form1::buildDesign()
     Picture5->setGeometry(4, 452, 253, 28);
     Picture5->setBackColor(QColor(80, 60, 80));
     Picture5->setPicture(BoardPictures::design(QStringLiteral(":/art/nameplate.png")));
+    Picture5->setAccessibleName(tr("Name plate"));
 
     Label3 = new QLabel(QStringLiteral("Arizona"), Picture5);
     Label3->setGeometry(2, 5, 243, 21);
@@ -259,6 +266,7 @@ void Form1::resetGame()
         Picture6[n]->setVisible(capitals);
         Picture2[n]->setBackColor(stateColour(n));
         Picture2[n]->clearPicture();
+        markAsked(n, false);
     }
     for (int n = 0; n < StateCount; ++n) {
         showButtonPicture(n, AssetKind::PlainButton);
@@ -269,6 +277,7 @@ void Form1::resetGame()
         showPrompt(GameRules::promptText(state));
     if (state.gameMode == PickNames) {
         Picture2[state.currentState]->setBackColor(White);
+        markAsked(state.currentState, true);
         flashPhase = 1;
     }
 
@@ -322,6 +331,21 @@ void Form1::prefetchAnswerPictures()
 void Form1::showButtonPicture(int n, AssetKind kind)
 {
     Picture3[n]->setPicture(BoardPictures::fromFile(AssetPaths::path(kind, n, game().playCapitals)));
+    // What the green or red picture says to those who cannot see it.
+    const QString mark = kind == AssetKind::RightButton ? tr("right")
+        : kind == AssetKind::WrongButton                ? tr("wrong")
+                                                        : QString();
+    if (Picture3[n]->accessibleDescription() != mark)
+        Picture3[n]->setAccessibleDescription(mark);
+}
+
+// In Pick Names the flashing state is the question; a screen reader hears it
+// as the one asked.
+void Form1::markAsked(int n, bool asked)
+{
+    const QString description = asked ? tr("asked") : QString();
+    if (Picture2[n]->accessibleDescription() != description)
+        Picture2[n]->setAccessibleDescription(description);
 }
 
 void Form1::markRightAnswer(int n)
@@ -360,6 +384,7 @@ void Form1::Picture3_Click(int index)
     Timer2->stop(); // the flasher must not repaint the map while the answer is judged
     const GameRules::Outcome outcome = GameRules::answerOnNameButton(game(), index);
     const int asked = outcome.askedState;
+    markAsked(asked, false);
     if (outcome.verdict == GameRules::Verdict::Right) {
         markRightAnswer(asked);
     } else {
@@ -373,6 +398,7 @@ void Form1::Picture3_Click(int index)
     }
     Timer2->start();
     Picture2[game().currentState]->setBackColor(White);
+    markAsked(game().currentState, true);
     flashPhase = 1;
     prefetchAnswerPictures();
 }
@@ -383,6 +409,10 @@ void Form1::endGame()
     Timer1->stop();
     if (game().gameMode == PickNames)
         Timer2->stop();
+    // The prompt's repaint shows every pending change only while the name
+    // plate is shown; in Pick Names it is hidden, and the last answer would
+    // not be seen at all.
+    WindowServices::paintPending(this);
     // Blocks on purpose: "Done!!" and the last answer stay on the board, and
     // clicks meanwhile wait in the queue (the rules ignore them afterwards).
     WindowServices::pause(EndOfGamePauseMs);
@@ -482,7 +512,9 @@ void Form1::changeBrightness(double step)
 
 void Form1::abandonGame()
 {
-    game().gameAborted = true;
+    // A finished game keeps its result: Escape after the end aborts nothing.
+    if (!GameRules::isOver(game()))
+        game().gameAborted = true;
     Timer1->stop();
     hide();
 }
@@ -503,16 +535,26 @@ void Form1::closeEvent(QCloseEvent *event)
     deleteLater();
 }
 
+// A close that reaches the board after the game has ended leaves the
+// finished game's result as it was; the board still unloads.
 void Form1::Form_QueryUnload()
 {
-    game().gameAborted = true;
+    if (!GameRules::isOver(game()))
+        game().gameAborted = true;
     Timer1->stop(); // before anything is released, so no tick meets a half-dismantled board
     hide();
 }
 
 void Form1::Form_Unload()
 {
-    game().gameAborted = true;
+    if (!GameRules::isOver(game()))
+        game().gameAborted = true;
+    // The timers go with the window: a tick between now and the board's
+    // deletion would meet unloaded members.
+    Timer1->stop();
+    Timer2->stop();
+    disconnect(Timer1, nullptr, this, nullptr);
+    disconnect(Timer2, nullptr, this, nullptr);
     for (int n = 0; n < StateCount; ++n) {
         Picture2[n]->clearPicture();
         Picture6[n]->clearPicture();

@@ -74,6 +74,7 @@ private:
     void showPrompt(const QString &text);
     void markRightAnswer(int n);
     void showButtonPicture(int n, AssetKind kind);
+    void markAsked(int n, bool asked);
     void prefetchAnswerPictures();
     void changeBrightness(double step);
     void abandonGame();

@@ -59,15 +59,20 @@ struct OptionRow
 
 const OptionRow optionRows[] = {
     {&Form3::Picture1, 0, "Leave 3D state shapes on the map as you play", 27, {49, 26}},
-    {&Form3::Picture5, 0, "Leave name buttons highlighed as you play", 65, {47, 64}},
+    {&Form3::Picture5, 0, "Leave name buttons highlighted as you play", 65, {47, 64}},
     {&Form3::Picture5, 2, "Play Capital Cities", 103, {47, 103}},
 };
 
-// A pair shows exactly one of its two members.
+// A pair shows exactly one of its two members; the keyboard focus stays with
+// the pair.
 void showPair(const ControlArray<PictureBox> &pair, int firstMember, bool second)
 {
-    pair[firstMember]->setVisible(!second);
-    pair[firstMember + 1]->setVisible(second);
+    PictureBox *first = pair[firstMember];
+    PictureBox *other = pair[firstMember + 1];
+    if (second)
+        PictureBox::showInstead(other, first);
+    else
+        PictureBox::showInstead(first, other);
 }
 
 } // namespace
@@ -100,6 +105,7 @@ Form3::Form3(QWidget *parent)
 
     createButtons();
     createOptions();
+    setKeyboardOrder();
 
     hyperlink = new HyperlinkLabel(QStringLiteral("\u00a9 OpenStreetMap contributors"),
                                    QUrl(QStringLiteral("https://www.openstreetmap.org/copyright")), this);
@@ -154,6 +160,8 @@ void Form3::createButtons()
         for (PictureBox *face : {raised, pressed}) {
             face->setAccessibleName(QLatin1String(look.text));
             face->setCursor(Qt::PointingHandCursor);
+            face->setRole(PictureBox::Role::Button);
+            face->setPressKeys(PictureBox::PressKeys::SpaceOrEnter);
         }
         showPair(faces, 0, false); // idle buttons show their raised face
     }
@@ -165,6 +173,27 @@ void Form3::createButtons()
         connect(Picture6[member], &PictureBox::clicked, this, &Form3::showHighScores);
         connect(Picture7[member], &PictureBox::clicked, this, &Form3::leave);
     }
+}
+
+// Tab goes through the buttons and boxes in reading order: the game buttons
+// left to right, the three options, High Scores, Exit. Of each pair only the
+// visible face is a stop. The first game button has the focus at the start.
+void Form3::setKeyboardOrder()
+{
+    const std::pair<ControlArray<PictureBox> *, int> stops[] = {
+        {&Picture2, 0}, {&Picture4, 0}, {&Picture3, 0}, {&Picture1, 0},
+        {&Picture5, 0}, {&Picture5, 2}, {&Picture6, 0}, {&Picture7, 0},
+    };
+    QWidget *previous = nullptr;
+    for (const auto &[pair, firstMember] : stops) {
+        for (int member : {firstMember, firstMember + 1}) {
+            QWidget *face = (*pair)[member];
+            if (previous)
+                setTabOrder(previous, face);
+            previous = face;
+        }
+    }
+    Picture2[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void Form3::createOptions()
@@ -195,7 +224,10 @@ void Form3::createOptions()
             face->setGeometry(15, option.top, 20, 20);
             face->setAccessibleName(QLatin1String(option.caption));
             face->setCursor(Qt::PointingHandCursor);
+            face->setRole(PictureBox::Role::CheckBox);
+            face->setPressKeys(PictureBox::PressKeys::SpaceOrEnter);
         }
+        crossed->setChecked(true);
         // Only one face shows; a screen reader tells them apart by this.
         empty->setAccessibleDescription(QStringLiteral("off"));
         crossed->setAccessibleDescription(QStringLiteral("on"));

@@ -62,6 +62,7 @@ private:
 
     void createButtons();
     void createOptions();
+    void setKeyboardOrder();
     void playGame(const GameButton &button);
     void showHighScores();
     void showHelp();

@@ -1,9 +1,11 @@
 #include "picturebox.h"
 
 #include "failure.h"
+#include "pictureboxaccessible.h"
 
 #include <QDir>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +14,28 @@ PictureBox::PictureBox(QWidget *parent, int index)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    PictureBoxAccessible::install();
+}
+
+QRect PictureBox::focusFrame() const
+{
+    return rect().adjusted(3, 3, -4, -4);
+}
+
+void PictureBox::setPressKeys(PressKeys keys)
+{
+    m_pressKeys = keys;
+    setFocusPolicy(keys == PressKeys::None ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void PictureBox::showInstead(PictureBox *shown, PictureBox *hidden)
+{
+    // The window's focus widget, also while a modal window over it is active.
+    const bool hadFocus = hidden->window()->focusWidget() == hidden;
+    shown->show();
+    hidden->hide();
+    if (hadFocus)
+        shown->setFocus(Qt::OtherFocusReason);
 }
 
 void PictureBox::setBorder(Border border)
@@ -95,6 +119,8 @@ void PictureBox::copyAppearanceFrom(const PictureBox &templateBox)
     m_backColor = templateBox.m_backColor;
     m_picture = templateBox.m_picture;
     m_autoSize = templateBox.m_autoSize;
+    m_role = templateBox.m_role;
+    setPressKeys(templateBox.m_pressKeys);
     resize(templateBox.size());
     move(templateBox.pos());
     setCursor(templateBox.cursor());
@@ -128,6 +154,13 @@ void PictureBox::paintEvent(QPaintEvent *)
         painter.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
         painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
     }
+    if (hasFocus()) {
+        // The focus mark: a dotted white frame three pixels inside the edge,
+        // clear of the pictures' bevels and readable on their blue.
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(focusFrame());
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
@@ -149,4 +182,39 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 void PictureBox::mouseMoveEvent(QMouseEvent *)
 {
     emit mouseMoved(m_index);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click: the click it belongs to was already
+    // counted, so its release must not count another.
+    m_pressed = false;
+    event->accept();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool space = event->key() == Qt::Key_Space;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool presses = space || (enter && m_pressKeys == PressKeys::SpaceOrEnter);
+    if (m_pressKeys == PressKeys::None || !presses || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Holding the key down presses once.
+    if (!event->isAutoRepeat())
+        click();
+}
+
+void PictureBox::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }

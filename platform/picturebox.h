@@ -7,12 +7,21 @@
 // corner, an optional border, and click and mouse-move events that report the
 // box's index in its control array. Its shape may be cut by a mask (a window
 // region), which limits both drawing and mouse hits.
+//
+// A double-click is one click: the second press of a double-click is not
+// reported. A box that acts as a button or a check box says so to screen
+// readers (with a press or toggle action) and may take the keyboard focus,
+// which it marks with a dotted frame; its keys then click it.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 
 public:
     enum class Border { None, Flat, Sunken };
+    // What the box is to a screen reader.
+    enum class Role { Picture, Button, CheckBox };
+    // Which keys click a box that has the focus; None keeps it out of the focus.
+    enum class PressKeys { None, Space, SpaceOrEnter };
 
     explicit PictureBox(QWidget *parent = nullptr, int index = 0);
 
@@ -51,6 +60,24 @@ public:
     // Repaint at once, not at the next turn of the event loop.
     void refresh() { repaint(); }
 
+    void setRole(Role role) { m_role = role; }
+    Role role() const { return m_role; }
+    // The state a check box face reports: the crossed face is checked.
+    void setChecked(bool checked) { m_checked = checked; }
+    bool isChecked() const { return m_checked; }
+
+    // Tab reaches a box that keys can press; the focus mark shows where it is.
+    void setPressKeys(PressKeys keys);
+    PressKeys pressKeys() const { return m_pressKeys; }
+    // Where the focus mark is drawn: its outline runs along this rectangle's edge.
+    QRect focusFrame() const;
+
+    // A click as the mouse would give it: by key or by a screen reader.
+    void click() { emit clicked(m_index); }
+
+    // One face of a pair takes the place of the other, the keyboard focus with it.
+    static void showInstead(PictureBox *shown, PictureBox *hidden);
+
 signals:
     void clicked(int index);
     void mouseMoved(int index);
@@ -60,6 +87,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     int m_index;
@@ -68,4 +99,7 @@ private:
     QPixmap m_picture;
     bool m_autoSize = false;
     bool m_pressed = false;
+    Role m_role = Role::Picture;
+    bool m_checked = false;
+    PressKeys m_pressKeys = PressKeys::None;
 };

@@ -1,5 +1,6 @@
 #include "windowservices.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,8 +36,30 @@ void showModal(QDialog *window)
     window->exec();
 }
 
+namespace {
+std::function<void(int)> &pauseObserver()
+{
+    static std::function<void(int)> observer;
+    return observer;
+}
+} // namespace
+
+void setPauseObserver(std::function<void(int)> observer)
+{
+    pauseObserver() = std::move(observer);
+}
+
+void paintPending(QWidget *window)
+{
+    // The request the window would get at the next turn of the event loop.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window->window(), &request);
+}
+
 void pause(int milliseconds)
 {
+    if (pauseObserver())
+        pauseObserver()(milliseconds);
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 

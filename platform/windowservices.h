@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QKeyEvent;
@@ -27,6 +28,13 @@ void showModal(QDialog *window);
 
 // Blocks the user-interface thread: no event is handled meanwhile.
 void pause(int milliseconds);
+// Called at the start of every pause, with its length; tests use it to look
+// at the screen while the program waits. Empty to call nothing.
+void setPauseObserver(std::function<void(int)> observer);
+
+// Puts every change of the window that waits to be painted on the screen now,
+// hidden controls' changes included (their repaint alone would do nothing).
+void paintPending(QWidget *window);
 
 void centreOnScreen(QWidget *window);
 

@@ -16,7 +16,10 @@
 #include "statecolours.h"
 #include "windowservices.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -60,6 +63,19 @@ QString buttonPath(AssetKind kind, int n)
 }
 
 const QColor White(255, 255, 255);
+
+// What the window system holds of the window: the pixels painted so far, not
+// what its widgets would paint if asked now.
+QImage paintedPixels(QWidget *window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString accessibleDescription(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Description) : QStringLiteral("<none>");
+}
 
 } // namespace
 
@@ -599,6 +615,143 @@ private slots:
         startGame(FindAllStates);
         QVERIFY(game().stateColour != colours); // a new load draws new colours
         QCOMPARE(m_board->Picture2[5]->backColor(), colourOf(5));
+    }
+    // The last answer is on the screen during the pause that ends the game,
+    // also in Pick Names, where the name plate that shows "Done!!" is hidden.
+    void lastAnswerIsPaintedBeforeThePause_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("lastRight");
+        QTest::newRow("Pick Names, right") << int(PickNames) << true;
+        QTest::newRow("Pick Names, wrong") << int(PickNames) << false;
+        QTest::newRow("Pick States, wrong") << int(PickStates) << false;
+    }
+    void lastAnswerIsPaintedBeforeThePause()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, lastRight);
+        game().leaveStates = false; // a right answer restores the state's own colour
+        Form1 *board = startGame(static_cast<GameMode>(mode));
+        const bool names = mode == PickNames;
+        for (int q = 0; q < StateCount - 1; ++q)
+            click(names ? board->Picture3[game().currentState]->geometry().center() : pointOf(game().currentState));
+        const int asked = game().currentState;
+        const int clicked = lastRight ? asked : (asked + 1) % StateCount;
+        QVERIFY(!names || board->Picture2[asked]->backColor() == White); // flashing, white first
+        QCoreApplication::processEvents(); // every earlier change is on the screen
+
+        QImage duringPause;
+        WindowServices::setPauseObserver([&](int) { duringPause = paintedPixels(board); });
+        click(names ? board->Picture3[clicked]->geometry().center() : pointOf(clicked));
+        WindowServices::setPauseObserver({});
+        QVERIFY(!board->isVisible());
+        QVERIFY(!duringPause.isNull());
+
+        // The widgets hold the last answer...
+        QVERIFY(showsPicture(board->Picture3[asked],
+                             buttonPath(lastRight ? AssetKind::RightButton : AssetKind::WrongButton, asked)));
+        QCOMPARE(board->Picture2[asked]->backColor(), colourOf(asked));
+        // ...and the window showed all of it, pixel for pixel, while it waited.
+        const QImage held = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(duringPause.size(), held.size());
+        const QRect button = board->Picture3[asked]->geometry();
+        QCOMPARE(duringPause.copy(button), held.copy(button));
+        QCOMPARE(duringPause.pixelColor(pointOf(asked)), colourOf(asked)); // no longer white
+        QCOMPARE(duringPause, held);
+        QCOMPARE(board->Label3->text(), QStringLiteral("Done!!"));
+    }
+
+    // A double-click is one click: one answer, not a second one judged
+    // against the next question.
+    void doubleClickAnswersOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("state window") << int(PickStates);
+        QTest::newRow("name button") << int(PickNames);
+    }
+    void doubleClickAnswersOnce()
+    {
+        QFETCH(int, mode);
+        Form1 *board = startGame(static_cast<GameMode>(mode));
+        const int asked = game().currentState;
+        const QPoint target = mode == PickNames ? board->Picture3[asked]->geometry().center() : pointOf(asked);
+        QTest::mouseDClick(board->windowHandle(), Qt::LeftButton, Qt::NoModifier, target);
+        QCOMPARE(game().questionIndex, 1);
+        QCOMPARE(game().statesRight, 1);
+        QVERIFY(game().stateFound[asked]);
+        // Two separate clicks are still two answers.
+        const int next = game().currentState;
+        const QPoint nextTarget = mode == PickNames ? board->Picture3[next]->geometry().center() : pointOf(next);
+        click(nextTarget);
+        click(nextTarget); // QTest spaces separate clicks beyond the double-click time
+        QCOMPARE(game().questionIndex, 3);
+        QCOMPARE(game().statesRight, 2); // the second went to the question after
+    }
+
+    // The flasher goes with the board: a tick that was already due when the
+    // board was closed finds nothing to do.
+    void flasherTickAfterTheUnloadDoesNothing()
+    {
+        Form1 *board = startGame(PickNames);
+        QVERIFY(board->Timer2->isActive());
+        QTimer *flasher = board->Timer2;
+        board->windowHandle()->close();
+        QVERIFY(!m_board->Picture2[5]);
+        QVERIFY(!flasher->isActive());
+        game().currentState = 5; // a member the unload removed
+        QVERIFY(QMetaObject::invokeMethod(flasher, "timeout"));
+        QVERIFY(m_board); // still waiting for its deferred delete
+        QTRY_VERIFY(!m_board);
+    }
+
+    // Once the game is over its result stands: Escape or a close reaching the
+    // hidden board afterwards does not make it an aborted game.
+    void escapeAndCloseAfterTheEndKeepTheResult()
+    {
+        Form1 *board = startGame(PickStates);
+        for (int q = 0; q < StateCount; ++q)
+            click(pointOf(game().currentState));
+        QVERIFY(!board->isVisible());
+        QTest::keyClick(board, Qt::Key_Escape);
+        QVERIFY(!game().gameAborted);
+        board->close();
+        QVERIFY(!game().gameAborted);
+        QCOMPARE(game().statesRight, 48);
+        QTRY_VERIFY(!m_board); // the close still unloads it
+    }
+
+    // What a screen reader hears of the board.
+    void screenReaderHearsTheQuestionAndTheMarks()
+    {
+        Form1 *board = startGame(PickNames);
+        QAccessibleInterface *plate = QAccessible::queryAccessibleInterface(board->Picture5);
+        QVERIFY(plate);
+        QCOMPARE(plate->text(QAccessible::Name), QStringLiteral("Name plate"));
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(board->Picture3[7]);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), StateCatalogue::stateName(7));
+        QCOMPARE(board->Picture3[7]->focusPolicy(), Qt::NoFocus); // the board keeps its keys
+
+        const int first = game().currentState;
+        for (int n = 0; n < StateCount; ++n)
+            QCOMPARE(accessibleDescription(board->Picture2[n]), n == first ? QStringLiteral("asked") : QString());
+        QCOMPARE(accessibleDescription(board->Picture3[first]), QString());
+
+        click(board->Picture3[first]->geometry().center()); // right
+        const int second = game().currentState;
+        QCOMPARE(accessibleDescription(board->Picture2[first]), QString());
+        QCOMPARE(accessibleDescription(board->Picture2[second]), QStringLiteral("asked"));
+        QCOMPARE(accessibleDescription(board->Picture3[first]), QStringLiteral("right"));
+        click(board->Picture3[(second + 1) % StateCount]->geometry().center()); // wrong
+        QCOMPARE(accessibleDescription(board->Picture3[second]), QStringLiteral("wrong"));
+        QCOMPARE(accessibleDescription(board->Picture3[(second + 1) % StateCount]), QString());
+
+        // A new game clears the marks; Pick States asks nothing by flashing.
+        BoardFixture::prepareGame(board, PickStates);
+        for (int n = 0; n < StateCount; ++n) {
+            QCOMPARE(accessibleDescription(board->Picture2[n]), QString());
+            QCOMPARE(accessibleDescription(board->Picture3[n]), QString());
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "menutestenvironment.h"
 #include "settingsstore.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -29,7 +30,7 @@ const OptionBox optionBoxes[] = {
     {&Form3::Picture1, 0, &GameState::leaveStates, QStringLiteral("leavestates"),
      QStringLiteral("Leave 3D state shapes on the map as you play")},
     {&Form3::Picture5, 0, &GameState::leaveNames, QStringLiteral("leavenames"),
-     QStringLiteral("Leave name buttons highlighed as you play")},
+     QStringLiteral("Leave name buttons highlighted as you play")},
     {&Form3::Picture5, 2, &GameState::playCapitals, QStringLiteral("playcapitals"),
      QStringLiteral("Play Capital Cities")},
 };
@@ -105,6 +106,12 @@ private slots:
     void otherKeysOpenNothing();
     void exitShowsThePressedFaceForTwoTicks();
     void closingTheMenuEndsTheProgram();
+    void tabGoesThroughButtonsAndBoxesInReadingOrder();
+    void keysToggleTheFocusedBox_data();
+    void keysToggleTheFocusedBox();
+    void focusIsMarkedInsideTheControl();
+    void doubleClickOnABoxTogglesOnce();
+    void screenReadersSeeButtonsAndCheckBoxes();
 
 private:
     MenuTestEnvironment m_environment;
@@ -388,6 +395,158 @@ void TestForm3::closingTheMenuEndsTheProgram()
     menu.close();
     QCOMPARE(endings, 1);
     QVERIFY(!menu.isVisible());
+}
+
+// The controls a Tab stops at, in reading order: the game buttons, the three
+// options, High Scores, Exit; of each pair its visible face.
+static QList<QWidget *> tabStops(Form3 &menu)
+{
+    QList<QWidget *> stops{menu.Picture2[0], menu.Picture4[0], menu.Picture3[0]};
+    for (const OptionBox &option : optionBoxes)
+        stops << visibleMember(menu, option);
+    stops << menu.Picture6[0] << menu.Picture7[0];
+    return stops;
+}
+
+void TestForm3::tabGoesThroughButtonsAndBoxesInReadingOrder()
+{
+    game().leaveNames = false;
+    Form3 menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    const QList<QWidget *> stops = tabStops(menu);
+    QCOMPARE(QApplication::focusWidget(), menu.Picture2[0]); // the first button at the start
+    for (int i = 1; i <= stops.size(); ++i) {
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stops[i % stops.size()]);
+    }
+    for (int i = stops.size() - 1; i >= 0; --i) {
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), stops[i]);
+    }
+}
+
+void TestForm3::keysToggleTheFocusedBox_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    QTest::newRow("leave states, Space") << 0 << int(Qt::Key_Space);
+    QTest::newRow("leave names, Enter") << 1 << int(Qt::Key_Return);
+    QTest::newRow("play capitals, keypad Enter") << 2 << int(Qt::Key_Enter);
+}
+
+void TestForm3::keysToggleTheFocusedBox()
+{
+    QFETCH(int, row);
+    QFETCH(int, key);
+    Form3 menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    const OptionBox &option = optionBoxes[row];
+    for (int tab = 0; tab < 3 + row; ++tab)
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), visibleMember(menu, option));
+    const bool before = game().*option.flag;
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    for (bool expected : {!before, before}) {
+        QTest::keyClick(menu.windowHandle(), Qt::Key(key), modifiers);
+        QCOMPARE(game().*option.flag, expected);
+        QVERIFY(boxShows(menu, option, expected));
+        QCOMPARE(stored(option.key), expected ? QStringLiteral("True") : QStringLiteral("False"));
+        // The focus stays on the box, now on its other face.
+        QCOMPARE(QApplication::focusWidget(), visibleMember(menu, option));
+    }
+}
+
+void TestForm3::focusIsMarkedInsideTheControl()
+{
+    Form3 menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    for (PictureBox *control : {menu.Picture2[0], visibleMember(menu, optionBoxes[0])}) {
+        control->setFocus();
+        const QImage marked = control->grab().toImage();
+        menu.hyperlink->setFocus(); // takes the focus away; a label is no stop
+        menu.setFocus();
+        QVERIFY(!control->hasFocus());
+        const QImage plain = control->grab().toImage();
+        QCOMPARE(marked.size(), plain.size());
+        // The mark is a white dotted frame inside the edge, seen on all four
+        // sides, and nothing else changes.
+        const QRect frame = control->focusFrame();
+        const QRect outline(frame.topLeft(), frame.size() + QSize(1, 1)); // a one-pixel pen's outline
+        int left = 0, right = 0, top = 0, bottom = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (marked.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                const bool onFrame = ((x == outline.left() || x == outline.right()) && y >= outline.top() && y <= outline.bottom())
+                    || ((y == outline.top() || y == outline.bottom()) && x >= outline.left() && x <= outline.right());
+                QVERIFY2(onFrame, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                QCOMPARE(QColor(marked.pixel(x, y)), QColor(Qt::white));
+                left += x == outline.left();
+                right += x == outline.right();
+                top += y == outline.top();
+                bottom += y == outline.bottom();
+            }
+        }
+        QVERIFY(left >= outline.height() / 3 && right >= outline.height() / 3);
+        QVERIFY(top >= outline.width() / 3 && bottom >= outline.width() / 3);
+    }
+}
+
+void TestForm3::doubleClickOnABoxTogglesOnce()
+{
+    Form3 menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const OptionBox &option = optionBoxes[2];
+    const bool before = game().*option.flag;
+    PictureBox *box = visibleMember(menu, option);
+    QTest::mouseDClick(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, box->mapTo(&menu, box->rect().center()));
+    QCOMPARE(game().*option.flag, !before);
+    QVERIFY(boxShows(menu, option, !before));
+    QCOMPARE(stored(option.key), !before ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void TestForm3::screenReadersSeeButtonsAndCheckBoxes()
+{
+    Form3 menu;
+    menu.setProgramEnding({});
+    menu.show();
+    const ControlArray<PictureBox> *const buttons[] = {&menu.Picture2, &menu.Picture4, &menu.Picture3, &menu.Picture6,
+                                                       &menu.Picture7};
+    const char *const names[] = {"Pick States", "Find All States", "Pick Names", "High Scores", "Exit"};
+    for (int b = 0; b < 5; ++b) {
+        for (int face : {0, 1}) {
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface((*buttons[b])[face]);
+            QVERIFY(button);
+            QCOMPARE(button->role(), QAccessible::Button);
+            QCOMPARE(button->text(QAccessible::Name), QLatin1String(names[b]));
+            QVERIFY(button->actionInterface());
+            QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
+    }
+    // The press action is a click.
+    QAccessible::queryAccessibleInterface(menu.Picture7[0])->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QVERIFY(menu.Timer1->isActive());
+    QVERIFY(menu.Picture7[1]->isVisible());
+    menu.Timer1->stop();
+
+    for (const OptionBox &option : optionBoxes) {
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(visibleMember(menu, option));
+        QCOMPARE(box->role(), QAccessible::CheckBox);
+        QCOMPARE(box->text(QAccessible::Name), option.caption);
+        QVERIFY(box->state().checkable);
+        QCOMPARE(bool(box->state().checked), game().*option.flag);
+        const bool before = game().*option.flag;
+        box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(game().*option.flag, !before);
+        QAccessibleInterface *now = QAccessible::queryAccessibleInterface(visibleMember(menu, option));
+        QCOMPARE(bool(now->state().checked), !before);
+        QVERIFY(!now->state().invisible);
+    }
 }
 
 QTEST_MAIN(TestForm3)

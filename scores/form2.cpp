@@ -68,9 +68,10 @@ Form2::Form2(QWidget *owner)
 
 void Form2::keyPressEvent(QKeyEvent *event)
 {
-    // Only "Ok" and the close box leave the window; Escape is not a way out.
+    // Escape is "Ok", as Enter is through the default button.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        m_command2->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -139,8 +139,10 @@ void HighScores::buildControls()
 
     std::array<std::array<ScoreCell *, RowCount> *, 3> cellColumns{&m_label1, &m_label2, &m_label7};
     const std::array<const char *, 3> cellNames{"Label1", "Label2", "Label7"};
-    for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < RowCount; ++r) {
+    // Row by row, so a screen reader reads each row's rank, name, time and
+    // score together and the rows in their order.
+    for (int r = 0; r < RowCount; ++r) {
+        for (int c = 0; c < 3; ++c) {
             auto *cell = new ScoreCell(this);
             cell->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(cellNames[c])).arg(r));
             cell->setGeometry(Columns[c].x, RowTop + RowPitch * r, Columns[c].width, RowHeight);
@@ -163,10 +165,18 @@ void HighScores::buildControls()
             box->setAccessibleName(QLatin1String(button.caption));
             box->setCursor(Qt::PointingHandCursor);
             box->setVisible(face == 0);
+            box->setRole(PictureBox::Role::Button);
+            // Enter is left to the window, where it closes the list.
+            box->setPressKeys(PictureBox::PressKeys::Space);
             connect(box, &PictureBox::clicked, this, [this, b] { eraseButtonClick(b + 1); });
             m_eraseFaces[b][face] = box;
         }
     }
+
+    // The window itself holds the focus at first, so Enter closes it and no
+    // erase button is one key away from a question; Tab reaches them.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::OtherFocusReason);
 
     m_timer1 = new QTimer(this);
     m_timer1->setInterval(6000);
@@ -223,9 +233,14 @@ void HighScores::fillRows(bool rememberNewRow)
 
 void HighScores::keyPressEvent(QKeyEvent *event)
 {
-    // The close box is the way back to the menu; Escape is not.
+    // Enter and the close box are the ways back to the menu; Escape is not.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -306,11 +321,9 @@ void HighScores::eraseButtonClick(int button)
     const EraseButton &erase = EraseButtons.at(button - 1);
     PictureBox *raised = m_eraseFaces[button - 1][0];
     PictureBox *pressed = m_eraseFaces[button - 1][1];
-    pressed->show();
-    raised->hide();
+    PictureBox::showInstead(pressed, raised);
     pressed->refresh();
     if (WindowServices::askYesNo(this, ProgramTitle, QLatin1String(erase.question)))
         HighScoreStore::clearScoreList(erase.list);
-    raised->show();
-    pressed->hide();
+    PictureBox::showInstead(raised, pressed);
 }

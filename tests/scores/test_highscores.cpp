@@ -7,6 +7,7 @@
 #include "storefixture.h"
 #include "windowservices.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -345,7 +346,7 @@ private slots:
         QCOMPARE(window.label1(0)->cellText(), QStringLiteral("m%1-0").arg(list));
     }
 
-    void onlyTheCloseBoxLeavesTheWindow()
+    void escapeDoesNotLeaveTheWindow()
     {
         game().showScoresOnly = 1;
         QPointer<HighScores> window = new HighScores(&m_menu);
@@ -405,6 +406,88 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.timer2()->isActive(), 3000);
         QCOMPARE(textColour(window.label1(0)), White);
         QVERIFY(window.timer3()->isActive());
+    }
+
+    // Enter closes the window; Tab reaches the erase buttons, Space presses
+    // one, and its question is answered by keys.
+    void keyboardAlone()
+    {
+        for (Integer mode : {PickStates, FindAllStates, PickNames})
+            fillList(mode, 4);
+        game().gameMode = PickStates;
+        game().showScoresOnly = 1;
+        QPointer<HighScores> window = new HighScores(&m_menu);
+        QStringList seen;
+        answerModal<HighScores>([&](HighScores *shown) {
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            QCOMPARE(QApplication::focusWidget(), shown); // no erase button is one key away at first
+            for (int b = 1; b <= 3; ++b) {
+                QTest::keyClick(shown->windowHandle(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), shown->eraseFace(b, 0));
+            }
+            // "Erase Find All": No by Escape, then Yes by Enter (the default).
+            for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+                answerModal<QMessageBox>([&seen, key](QMessageBox *box) {
+                    seen << box->text();
+                    QVERIFY(QTest::qWaitForWindowActive(box));
+                    QTest::keyClick(box->windowHandle(), Qt::Key(key));
+                });
+                QTest::keyClick(shown->windowHandle(), Qt::Key_Space);
+                QCOMPARE(rowsIn(FindAllStates), key == Qt::Key_Escape ? 4 : 0);
+                // The focus is kept for the raised face; the window system
+                // gives it back with the window's activation.
+                QCOMPARE(shown->focusWidget(), shown->eraseFace(3, 0));
+                shown->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(shown));
+                QCOMPARE(QApplication::focusWidget(), shown->eraseFace(3, 0));
+            }
+            // Enter on a focused erase button is the window's: it closes it.
+            QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+            if (shown->isVisible()) {
+                seen << QStringLiteral("still open");
+                shown->close();
+            }
+        });
+        WindowServices::showModal(window);
+        QCOMPARE(seen, (QStringList{"Clear The Find All States High Score List?",
+                                    "Clear The Find All States High Score List?"}));
+        QVERIFY(window.isNull());
+        QCOMPARE(rowsIn(PickStates), 4);
+        QCOMPARE(rowsIn(PickNames), 4);
+    }
+
+    // A screen reader finds the erase buttons as buttons it can press, and
+    // reads the rows in order, each as rank and name, time, score.
+    void screenReadersReadRowsAndButtons()
+    {
+        fillList(PickNames, 3);
+        game().gameMode = PickNames;
+        game().showScoresOnly = 1;
+        HighScores window(&m_menu);
+        for (int b = 1; b <= 3; ++b) {
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(window.eraseFace(b, 0));
+            QCOMPARE(button->role(), QAccessible::Button);
+            QCOMPARE(button->text(QAccessible::Name), window.eraseFace(b, 0)->accessibleName());
+            QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&window);
+        QStringList cells;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *child = list->child(i);
+            if (qobject_cast<ScoreCell *>(child->object()))
+                cells << child->text(QAccessible::Name);
+        }
+        QCOMPARE(cells.size(), 3 * HighScores::Rows);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(cells[3 * r], window.label1(r)->accessibleName());
+            QCOMPARE(cells[3 * r + 1], window.label2(r)->accessibleName());
+            QCOMPARE(cells[3 * r + 2], window.label7(r)->accessibleName());
+            QVERIFY(cells[3 * r].contains(QStringLiteral("row %1").arg(r + 1)));
+            QVERIFY(cells[3 * r].endsWith(window.label1(r)->cellText()));
+            QVERIFY(cells[3 * r + 1].endsWith(window.label2(r)->cellText()));
+            QVERIFY(cells[3 * r + 2].endsWith(window.label7(r)->cellText()));
+            QVERIFY(!window.label7(r)->cellText().isEmpty());
+        }
     }
 
 private:

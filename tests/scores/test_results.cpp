@@ -3,6 +3,7 @@
 #include "gamestate.h"
 #include "windowservices.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -116,8 +117,6 @@ private slots:
         QTimer::singleShot(0, this, [] {
             auto *shown = qobject_cast<Form2 *>(QApplication::activeModalWidget());
             QVERIFY(shown);
-            QTest::keyClick(shown, Qt::Key_Escape); // not a way out
-            QVERIFY(shown->isVisible());
             QTest::mouseClick(shown->command2(), Qt::LeftButton);
         });
         WindowServices::showModal(results);
@@ -137,6 +136,40 @@ private slots:
         QCOMPARE(game().score, 0);
         QCOMPARE(again->label2(5)->text(), QStringLiteral("Your Score = Game Aborted"));
         delete again;
+    }
+
+    // Enter and Escape are "Ok" too: the window is left by keyboard alone.
+    void enterOrEscapeIsOk_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void enterOrEscapeIsOk()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QWidget menu;
+        game().gameMode = PickStates;
+        QPointer<Form2> results = new Form2(&menu);
+        bool answered = false;
+        bool closedByKey = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *shown = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            QCOMPARE(QApplication::focusWidget(), shown->command2());
+            QTest::keyClick(shown->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            answered = true;
+            closedByKey = !shown->isVisible();
+            shown->close(); // so a key that failed cannot hang the test
+        });
+        WindowServices::showModal(results);
+        QVERIFY(answered);
+        QVERIFY(closedByKey);
+        QVERIFY(results.isNull()); // closed and unloaded, as by "Ok"
     }
 };
 

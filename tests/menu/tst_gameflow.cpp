@@ -226,6 +226,7 @@ private slots:
     void highScoresButtonBeforeAnyGameShowsPickStates();
     void escapeAbortsAndKeepsTheBoard();
     void closingTheBoardAbortsAndBuildsANewOne();
+    void keyboardAloneStartsAGameAndShowsTheScores();
     void faultsEndTheProgramWithAMessage_data();
     void faultsEndTheProgramWithAMessage();
 
@@ -410,6 +411,50 @@ void TestGameFlow::escapeAbortsAndKeepsTheBoard()
         if (n != game().hoveredState)
             QCOMPARE(board->Picture2[n]->backColor().rgb() & 0xffffff,
                      QColor(colours[n] & 0xff, (colours[n] >> 8) & 0xff, (colours[n] >> 16) & 0xff).rgb() & 0xffffff);
+}
+
+// Without a mouse: Tab to a game button, Enter starts the game, Escape leaves
+// the board and the results, Space opens the high scores and Enter closes them.
+void TestGameFlow::keyboardAloneStartsAGameAndShowsTheScores()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+    QStringList windows;
+    QPointer<QWidget> last;
+    QTimer keys;
+    connect(&keys, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == last || !modal->isVisible())
+            return;
+        if (!modal->isActiveWindow()) {
+            modal->activateWindow();
+            return;
+        }
+        last = modal;
+        windows << QString::fromLatin1(modal->metaObject()->className());
+        const bool list = qobject_cast<HighScores *>(modal);
+        QTest::keyClick(modal->windowHandle(), list ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    keys.start(10);
+    QWindow *menu = m_menu->windowHandle();
+
+    QTest::keyClick(menu, Qt::Key_Tab);
+    QTest::keyClick(menu, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_menu->Picture3[0]);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(windows, (QStringList{"Form1", "Form2"}));
+    QCOMPARE(game().gameMode, Integer(PickNames));
+    QVERIFY(game().gameAborted);
+    QVERIFY(raisedFaceShown(m_menu->Picture3));
+    QCOMPARE(m_menu->focusWidget(), m_menu->Picture3[0]); // the focus is where it was
+
+    m_menu->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+    for (int tab = 0; tab < 4; ++tab)
+        QTest::keyClick(menu, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_menu->Picture6[0]);
+    QTest::keyClick(menu, Qt::Key_Space);
+    QCOMPARE(windows, (QStringList{"Form1", "Form2", "HighScores"}));
+    QVERIFY(raisedFaceShown(m_menu->Picture6));
 }
 
 void TestGameFlow::closingTheBoardAbortsAndBuildsANewOne()

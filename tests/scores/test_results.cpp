@@ -3,6 +3,7 @@
 #include "gamestate.h"
 #include "windowservices.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -136,6 +137,27 @@ private slots:
         QCOMPARE(game().score, 0);
         QCOMPARE(again->label2(5)->text(), QStringLiteral("Your Score = Game Aborted"));
         delete again;
+    }
+
+    // A screen reader reads the heading and the five lines in their order.
+    void linesReadInOrder()
+    {
+        QWidget menu;
+        game().gameMode = PickStates;
+        game().statesRight = 45;
+        game().elapsedSeconds = 95.25f;
+        game().timeText = QStringLiteral("01:35:25");
+        Form2 results(&menu);
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&results);
+        QStringList read;
+        for (int i = 0; i < window->childCount(); ++i)
+            if (window->child(i)->role() == QAccessible::StaticText)
+                read << window->child(i)->text(QAccessible::Name);
+        QStringList shown;
+        for (int line = 0; line <= 5; ++line)
+            shown << results.label2(line)->text();
+        QCOMPARE(read, shown);
+        QCOMPARE(read.at(1), QStringLiteral("Your Time was 01:35:25"));
     }
 
     // Enter and Escape are "Ok" too: the window is left by keyboard alone.

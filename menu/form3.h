@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controlarray.h"
+#include "gamestate.h"
 #include "picturebox.h"
 
 #include <QPointer>
@@ -63,6 +64,7 @@ private:
     void createButtons();
     void createOptions();
     void playGame(const GameButton &button);
+    QList<Integer> playRound(const GameButton &button, const QList<Integer> &questions);
     void showHighScores();
     void showHelp();
     void leave();

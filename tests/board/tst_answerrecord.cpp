@@ -1,8 +1,7 @@
 // The record of a game's answers as the rules fill it, and the rounds of
 // fewer than 48 states that practise the misses, without any window.
-#include "gamerules.h"
+#include "preparedgame.h"
 #include "questionorder.h"
-#include "scriptedrandom.h"
 
 #include <QTest>
 #include <algorithm>
@@ -14,32 +13,11 @@ class AnswerRecordTest : public QObject
     Q_OBJECT
 
 private:
-    // A game prepared with an unshuffled order (48 exchanges of places 0 and 1),
-    // or a practice round of the given states.
     static GameState preparedGame(GameMode mode, const QList<Integer> &practice = {})
     {
-        GameState state;
-        fillCatalogue(state);
-        state.gameMode = mode;
-        state.practiceQuestions = practice;
-        ScriptedRandom random;
-        for (int i = 0; i < 48; ++i) {
-            random.append(ScriptedRandom::place(0));
-            random.append(ScriptedRandom::place(1));
-        }
-        GameRules::prepareGame(state, random);
-        return state;
+        return PreparedGame::prepared(mode, practice);
     }
-    static bool isPermutation(const std::array<Integer, 49> &order)
-    {
-        std::array<Integer, 48> sorted{};
-        std::copy_n(order.begin(), 48, sorted.begin());
-        std::sort(sorted.begin(), sorted.end());
-        for (int n = 0; n < 48; ++n)
-            if (sorted[n] != n)
-                return false;
-        return true;
-    }
+    static bool isPermutation(const std::array<Integer, 49> &order) { return PreparedGame::isPermutation(order); }
 
 private slots:
     void pickStatesRecordsEveryAnswerInOrder()

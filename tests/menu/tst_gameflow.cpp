@@ -239,6 +239,7 @@ private slots:
     void highScoresButtonBeforeAnyGameShowsPickStates();
     void escapeAbortsAndKeepsTheBoard();
     void reviewShowsTheMissesAndPractisesThem();
+    void practiceMissesArePractisedAgain();
     void closingTheBoardAbortsAndBuildsANewOne();
     void faultsEndTheProgramWithAMessage_data();
     void faultsEndTheProgramWithAMessage();
@@ -557,6 +558,54 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
     QVERIFY(HighScoreStore::readScoreList(PickStates).at(0).isNew);
     QVERIFY(raisedFaceShown(m_menu->Picture2));
     QVERIFY(!game().isPracticeRound());
+}
+
+void TestGameFlow::practiceMissesArePractisedAgain()
+{
+    // Find All States with two wrong clicks; the first practice round misses
+    // its first question, the second practice round asks just that state.
+    QList<QList<Integer>> rounds;
+    const QString scoresFile = QDir(m_environment.programFolder()).filePath(QStringLiteral("highscores.mdb"));
+    auto readScores = [&] {
+        QFile file(scoresFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
+    };
+    QByteArray scoresAfterGame;
+    Player player([&](int answered) {
+        if (answered == 50)
+            scoresAfterGame = readScores();
+        if (answered >= 50 && (rounds.isEmpty() || rounds.last() != game().practiceQuestions))
+            rounds << game().practiceQuestions;
+        return answered < 2 || answered == 50 ? Answer::Wrong : Answer::Right;
+    });
+    QStringList captions;
+    QList<Form2 *> seen;
+    player.atResults = [&](Form2 *results) {
+        if (seen.contains(results))
+            return true;
+        seen << results;
+        captions << results->windowTitle();
+        if (!results->reviewButton()->isVisible())
+            return false;
+        QTimer::singleShot(0, results, [results] { QTest::mouseClick(results->reviewButton(), Qt::LeftButton); });
+        return true;
+    };
+    player.atReview = [](ReviewWindow *review) { review->practiceButton()->click(); };
+
+    QTest::mouseClick(m_menu->Picture4[0], Qt::LeftButton);
+
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2", "ReviewWindow", "Form2b", "HighScores", "Form1", "Form2",
+                                          "ReviewWindow", "Form1", "Form2"}));
+    QCOMPARE(captions, (QStringList{"Your Score", "Practice", "Practice"}));
+    QCOMPARE(player.answered, 2 + 48 + 3 + 1);
+    QCOMPARE(rounds.size(), 2);
+    QCOMPARE(rounds[0].size(), 2);
+    QCOMPARE(rounds[1].size(), 1);
+    QVERIFY(rounds[0].contains(rounds[1][0]));
+    QCOMPARE(game().gameMode, Integer(FindAllStates));
+    QCOMPARE(namesIn(FindAllStates).size(), 1); // only the game itself was stored
+    QCOMPARE(readScores(), scoresAfterGame);
+    QVERIFY(raisedFaceShown(m_menu->Picture4));
 }
 
 void TestGameFlow::closingTheBoardAbortsAndBuildsANewOne()

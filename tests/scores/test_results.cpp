@@ -3,6 +3,7 @@
 #include "gamestate.h"
 #include "modalanswer.h"
 #include "programfolder.h"
+#include "reviewmap.h"
 #include "reviewwindow.h"
 #include "windowservices.h"
 
@@ -116,6 +117,51 @@ private slots:
         for (int line = 2; line <= 5; ++line)
             QCOMPARE(results->label2(line)->text(), lines.at(line - 2));
         delete results;
+    }
+
+    void missTextSaysWhatWasAskedAndGiven_data()
+    {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<bool>("capitals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("state window")
+            << int(AnswerControl::StateWindow) << false << QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 00:42:10");
+        QTest::newRow("star, capitals") << int(AnswerControl::Star) << true
+                                        << QStringLiteral("Asked Lincoln (Nebraska), you clicked Topeka (Kansas) \u2014 00:42:10");
+        QTest::newRow("name button")
+            << int(AnswerControl::NameButton) << false << QStringLiteral("Asked Nebraska, you clicked the name Kansas \u2014 00:42:10");
+        QTest::newRow("name button, capitals")
+            << int(AnswerControl::NameButton) << true
+            << QStringLiteral("Asked Lincoln (Nebraska), you clicked the name Topeka (Kansas) \u2014 00:42:10");
+    }
+    void missTextSaysWhatWasAskedAndGiven()
+    {
+        QFETCH(int, control);
+        QFETCH(bool, capitals);
+        QFETCH(QString, text);
+        const RecordedAnswer miss{24, 13, AnswerControl(control), false, 42.1f};
+        QCOMPARE(ReviewWindow::missText(miss, capitals), text);
+    }
+
+    void nameButtonMissesDrawNoArrow()
+    {
+        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
+        fillCatalogue(game());
+        game().gameMode = PickNames;
+        game().answerRecord.answers = {{24, 13, AnswerControl::NameButton, false, 3.0f},
+                                       {40, 40, AnswerControl::NameButton, true, 5.0f}};
+        QWidget menu;
+        ReviewWindow review(&menu);
+        QCOMPARE(review.missList()->count(), 1);
+        QVERIFY(review.map()->arrow(0).isNull());
+        review.missList()->setCurrentRow(-1);
+        const QImage map = review.map()->grab().toImage();
+        const StateAreas areas = StateAreas::fromAssetTree();
+        QCOMPARE(QColor(map.pixel(areas.deepestPoint(24))), ReviewMap::MissedColour);
+        QCOMPARE(QColor(map.pixel(areas.deepestPoint(40))), ReviewMap::RightColour);
+        QCOMPARE(QColor(map.pixel(areas.deepestPoint(13))), QColor(map.pixel(areas.deepestPoint(12))));
+        QCOMPARE(review.map()->labels().size(), 1);
+        QCOMPARE(review.map()->labels()[0].state, 24);
     }
 
     void reviewButtonOnlyAfterAMiss()

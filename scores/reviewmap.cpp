@@ -48,6 +48,10 @@ ReviewMap::ReviewMap(const StateAreas &areas, const AnswerRecord &record, bool c
     m_star = BoardPictures::design(QStringLiteral(":/art/star.png"));
     setFixedSize(StateAreas::MapSize);
     setAccessibleName(tr("Map of the misses"));
+    QStringList missedNames;
+    for (int n : std::as_const(m_missedStates))
+        missedNames << StateCatalogue::stateName(n);
+    setAccessibleDescription(tr("Missed in red: %1").arg(missedNames.join(QStringLiteral(", "))));
 
     // Labels keep clear of the arrows, their ends and the capitals' stars.
     QList<QRect> keepClear;

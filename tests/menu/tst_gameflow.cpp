@@ -500,9 +500,10 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
         for (int n = 0; n < 48; ++n)
             if (!clicked.contains(n) && map.pixel(areas.deepestPoint(n)) == ReviewMap::MissedColour.rgb())
                 redStates << n;
-        // Focusing a row highlights its pair.
+        // Moving to a row by keyboard highlights its pair.
         review->missList()->setFocus();
-        review->missList()->setCurrentRow(1);
+        review->missList()->setCurrentRow(0);
+        QTest::keyClick(review->missList(), Qt::Key_Down);
         highlightedOnFocus = review->map()->highlighted();
         highlightedArrow = review->map()->grab().toImage().pixel(review->map()->arrow(1).pointAt(0.5).toPoint());
         // "Practice these" by keyboard.

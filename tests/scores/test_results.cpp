@@ -162,6 +162,7 @@ private slots:
         QCOMPARE(QColor(map.pixel(areas.deepestPoint(13))), QColor(map.pixel(areas.deepestPoint(12))));
         QCOMPARE(review.map()->labels().size(), 1);
         QCOMPARE(review.map()->labels()[0].state, 24);
+        QCOMPARE(review.map()->accessibleDescription(), QStringLiteral("Missed in red: Nebraska"));
     }
 
     void reviewButtonOnlyAfterAMiss()

@@ -153,7 +153,7 @@ void Form1::buildDesign()
 
     connect(state0, &PictureBox::clicked, this, &Form1::Picture2_Click);
     connect(state0, &PictureBox::mouseMoved, this, &Form1::Picture2_MouseMove);
-    connect(star0, &PictureBox::clicked, this, &Form1::Picture2_Click);
+    connect(star0, &PictureBox::clicked, this, &Form1::Picture6_Click);
     connect(button0, &PictureBox::clicked, this, &Form1::Picture3_Click);
 
     WindowServices::centreOnScreen(this);
@@ -167,7 +167,7 @@ void Form1::placeOnBoard(QWidget *control, double left, double top)
 PictureBox *Form1::loadStar(int n)
 {
     PictureBox *star = Picture6.load(n);
-    connect(star, &PictureBox::clicked, this, &Form1::Picture2_Click);
+    connect(star, &PictureBox::clicked, this, &Form1::Picture6_Click);
     return star;
 }
 
@@ -360,7 +360,18 @@ void Form1::markRightAnswer(int n)
 
 void Form1::Picture2_Click(int index)
 {
-    const GameRules::Outcome outcome = GameRules::answerOnMap(game(), index);
+    answerOnMap(index, AnswerControl::StateWindow);
+}
+
+// A star answers for its state; the answer record notes which was clicked.
+void Form1::Picture6_Click(int index)
+{
+    answerOnMap(index, AnswerControl::Star);
+}
+
+void Form1::answerOnMap(int index, AnswerControl control)
+{
+    const GameRules::Outcome outcome = GameRules::answerOnMap(game(), index, control, clockSeconds());
     if (outcome.verdict == GameRules::Verdict::Ignored)
         return;
     if (outcome.verdict == GameRules::Verdict::Right)
@@ -382,7 +393,7 @@ void Form1::Picture3_Click(int index)
     if (game().gameMode != PickNames || GameRules::isOver(game()))
         return;
     Timer2->stop(); // the flasher must not repaint the map while the answer is judged
-    const GameRules::Outcome outcome = GameRules::answerOnNameButton(game(), index);
+    const GameRules::Outcome outcome = GameRules::answerOnNameButton(game(), index, clockSeconds());
     const int asked = outcome.askedState;
     markAsked(asked, false);
     if (outcome.verdict == GameRules::Verdict::Right) {
@@ -433,11 +444,16 @@ void Form1::Picture2_MouseMove(int index)
     Picture2[index]->setBackColor(White);
 }
 
+// The difference of two monotonic readings, so a game across midnight is timed right.
+Single Form1::clockSeconds() const
+{
+    return static_cast<Single>(ClockSource::current().seconds() - startTime);
+}
+
 void Form1::Timer1_Timer()
 {
     GameState &state = game();
-    // The difference of two monotonic readings, so a game across midnight is timed right.
-    state.elapsedSeconds = static_cast<Single>(ClockSource::current().seconds() - startTime);
+    state.elapsedSeconds = clockSeconds();
     const ClockText clock = ClockText::fromElapsed(state.elapsedSeconds);
     state.timeText = clock.text();
     for (const ClockText::DigitPlace &place : ClockText::digitPlaces()) {

@@ -60,7 +60,9 @@ private:
     void Form_KeyDown(int keyCode);
     void Form_QueryUnload();
     void Form_Unload();
-    void Picture2_Click(int index); // also the click of star Picture6(index)
+    void Picture2_Click(int index);
+    void Picture6_Click(int index); // a star's click answers for its state
+    void answerOnMap(int index, AnswerControl control);
     void Picture2_MouseMove(int index);
     void Picture3_Click(int index);
     void Timer1_Timer();
@@ -78,6 +80,7 @@ private:
     void prefetchAnswerPictures();
     void changeBrightness(double step);
     void abandonGame();
+    Single clockSeconds() const;
     void endGame();
 
     double startTime = 0; // monotonic clock seconds: too large for a Single's precision

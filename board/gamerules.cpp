@@ -9,19 +9,18 @@ namespace GameRules {
 
 namespace {
 
-constexpr Integer LastSlot = StateCount - 1;
-
 // Pick States and Pick Names ask every state once, in order; a wrong answer
 // moves on like a right one.
-Outcome answerInOrder(GameState &state, int n)
+Outcome answerInOrder(GameState &state, int n, AnswerControl control, Single clockSeconds)
 {
     const Integer asked = state.currentState;
     const bool right = n == asked;
     state.stateFound[asked] = right;
     if (right)
         ++state.statesRight;
+    state.answerRecord.answers.append({asked, Integer(n), control, right, clockSeconds});
     ++state.questionIndex;
-    const bool over = state.questionIndex >= StateCount;
+    const bool over = state.questionIndex >= state.questionCount;
     if (!over)
         state.currentState = state.questionOrder[state.questionIndex];
     return {right ? Verdict::Right : Verdict::Wrong, asked, over};
@@ -30,10 +29,11 @@ Outcome answerInOrder(GameState &state, int n)
 // Find All States: the states still to find are slots 0 to lastOpenSlot and
 // the one asked is always slot 0. A right answer removes it; a wrong one swaps
 // it with the last open slot, which is asked next.
-Outcome answerUntilAllFound(GameState &state, int n)
+Outcome answerUntilAllFound(GameState &state, int n, AnswerControl control, Single clockSeconds)
 {
     const Integer asked = state.currentState;
     const bool right = n == asked;
+    state.answerRecord.answers.append({asked, Integer(n), control, right, clockSeconds});
     auto &order = state.questionOrder;
     if (right) {
         for (int k = 0; k <= state.lastOpenSlot; ++k)
@@ -56,14 +56,27 @@ void prepareGame(GameState &state, RandomSource &random)
 {
     state.gameAborted = false;
     state.statesRight = 0;
-    QuestionOrder::resetToStateOrder(state.questionOrder);
+    state.answerRecord = {};
     state.stateFound.fill(false);
-    QuestionOrder::shuffle(state.questionOrder, random);
+    if (state.isPracticeRound()) {
+        state.questionCount = static_cast<Integer>(QuestionOrder::askFirst(state.questionOrder, state.practiceQuestions));
+    } else {
+        QuestionOrder::resetToStateOrder(state.questionOrder);
+        QuestionOrder::shuffle(state.questionOrder, random);
+        state.questionCount = StateCount;
+    }
     state.hoveredState = NoHoveredState;
     state.questionIndex = 0;
     state.currentState = state.questionOrder[0];
     if (state.gameMode == FindAllStates)
-        state.lastOpenSlot = LastSlot;
+        state.lastOpenSlot = static_cast<Integer>(state.questionCount - 1);
+}
+
+QList<Integer> practiceOrder(const AnswerRecord &record, RandomSource &random)
+{
+    QList<Integer> states = record.missedStates();
+    QuestionOrder::shuffleUniformly(states, random);
+    return states;
 }
 
 bool isOver(const GameState &state)
@@ -72,7 +85,7 @@ bool isOver(const GameState &state)
         return true;
     if (state.gameMode == FindAllStates)
         return state.lastOpenSlot < 0;
-    return state.questionIndex >= StateCount;
+    return state.questionIndex >= state.questionCount;
 }
 
 static bool isStateNumber(int n)
@@ -80,22 +93,22 @@ static bool isStateNumber(int n)
     return n >= 0 && n < StateCount;
 }
 
-Outcome answerOnMap(GameState &state, int n)
+Outcome answerOnMap(GameState &state, int n, AnswerControl control, Single clockSeconds)
 {
     if (!isStateNumber(n) || isOver(state))
         return {};
     if (state.gameMode == PickStates)
-        return answerInOrder(state, n);
+        return answerInOrder(state, n, control, clockSeconds);
     if (state.gameMode == FindAllStates)
-        return answerUntilAllFound(state, n);
+        return answerUntilAllFound(state, n, control, clockSeconds);
     return {};
 }
 
-Outcome answerOnNameButton(GameState &state, int n)
+Outcome answerOnNameButton(GameState &state, int n, Single clockSeconds)
 {
     if (!isStateNumber(n) || isOver(state) || state.gameMode != PickNames)
         return {};
-    return answerInOrder(state, n);
+    return answerInOrder(state, n, AnswerControl::NameButton, clockSeconds);
 }
 
 QString promptText(const GameState &state)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "answerrecord.h"
+
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -61,6 +64,15 @@ struct GameState
     Integer statesRight = 0;
     Integer hoveredState = 0;
     Integer namesShown = 0; // 0 or 1
+
+    // A practice round asks only these states, in this order; empty for a
+    // full game. Set by the menu before the board prepares the round.
+    QList<Integer> practiceQuestions;
+    bool isPracticeRound() const { return !practiceQuestions.isEmpty(); }
+    // Questions in the game being played: 48, or the practice round's.
+    Integer questionCount = 48;
+    // Every answer of the game, as judged.
+    AnswerRecord answerRecord;
 
     // Its time and score.
     Single elapsedSeconds = 0;

@@ -3,6 +3,7 @@
 #include "randomsource.h"
 #include "statecatalogue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +30,31 @@ void shuffle(std::array<Integer, 49> &order, RandomSource &random)
             b = drawPlace(random);
         } while (a == b);
         std::swap(order[a], order[b]);
+    }
+}
+
+int askFirst(std::array<Integer, 49> &order, const QList<Integer> &first)
+{
+    std::array<bool, StateCount> placed{};
+    int slot = 0;
+    for (Integer n : first) {
+        if (n < 0 || n >= StateCount || placed[n])
+            continue;
+        placed[n] = true;
+        order[slot++] = n;
+    }
+    const int asked = slot;
+    for (int n = 0; n < StateCount; ++n)
+        if (!placed[n])
+            order[slot++] = static_cast<Integer>(n);
+    return asked;
+}
+
+void shuffleUniformly(QList<Integer> &states, RandomSource &random)
+{
+    for (qsizetype i = states.size() - 1; i > 0; --i) {
+        const auto j = static_cast<qsizetype>(std::floor(double(i + 1) * random.next()));
+        states.swapItemsAt(i, std::min(j, i));
     }
 }
 

@@ -45,6 +45,33 @@ geometry "$help"
 xdotool mousemove $((X + 300)) $((Y + 20)) click 1 key Escape
 sleep 1
 
+# A short Pick States game given up after six answers: its misses, reviewed.
+xdotool mousemove $((MX + 52 + 67)) $((MY + 123 + 22)) click 1
+sleep 3
+board=$(window "Pick States:")
+geometry "$board"; BX=$X; BY=$Y
+for point in "300 120" "480 330" "150 100" "600 300" "250 300" "700 100"; do
+    set -- $point
+    xdotool mousemove $((BX + $1)) $((BY + $2)) click 1
+    sleep 0.3
+done
+xdotool key Escape
+sleep 1.5
+results=$(window "Your Score")
+geometry "$results"; RX=$X; RY=$Y
+xdotool mousemove $((RX + 209 + 30)) $((RY + 192 + 15)) click 1
+sleep 2
+review=$(window "Review")
+geometry "$review"
+# The mouse over the third miss highlights its pair on the map.
+xdotool mousemove $((X + 120)) $((Y + 505 + 8 + 2 * 14 + 7))
+sleep 0.5
+import -window "$review" "$out/review.png"
+xdotool key Escape
+sleep 1
+xdotool mousemove $((RX + 152 + 24)) $((RY + 192 + 15)) click 1
+sleep 1.5
+
 # A Pick States game: a dozen answers, then the board in play.
 xdotool mousemove $((MX + 52 + 67)) $((MY + 123 + 22)) click 1
 sleep 3

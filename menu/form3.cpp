@@ -6,10 +6,12 @@
 #include "form1.h"
 #include "form2.h"
 #include "form4.h"
+#include "gamerules.h"
 #include "gamestate.h"
 #include "highscores.h"
 #include "highscorestore.h"
 #include "hyperlinklabel.h"
+#include "randomsource.h"
 #include "settingsstore.h"
 #include "windowservices.h"
 
@@ -276,16 +278,32 @@ void Form3::playGame(const GameButton &button)
 {
     if (isLeaving())
         return;
+    // A practice round of the misses, when the player asks for one, starts at
+    // once from here: no window nests deeper than in a game.
+    QList<Integer> questions;
+    do
+        questions = playRound(button, questions);
+    while (!questions.isEmpty());
+    game().practiceQuestions.clear();
+}
+
+// One game, or with questions a practice round of just those states, which
+// is timed and judged alike but changes no stored score.
+QList<Integer> Form3::playRound(const GameButton &button, const QList<Integer> &questions)
+{
     const ControlArray<PictureBox> &faces = this->*button.faces;
     GameState &state = game();
+    const bool practice = !questions.isEmpty();
 
-    HighScoreStore::markScoresOld(button.mode);
+    if (!practice)
+        HighScoreStore::markScoresOld(button.mode);
     showPair(faces, 0, true);
     repaint();
 
     state.gameAborted = false;
     state.showScoresOnly = 0;
     state.gameMode = button.mode;
+    state.practiceQuestions = questions;
 
     // Building the board reads the asset tree; a missing file ends the program
     // there, before the board is ever shown.
@@ -299,12 +317,18 @@ void Form3::playGame(const GameButton &button)
     m_board->resetGame();
     WindowServices::showModal(m_board);
 
-    WindowServices::showModal(new Form2(this));
-    if (!state.gameAborted)
+    bool practiseMisses = false;
+    auto *results = new Form2(this);
+    connect(results, &Form2::practiceRequested, this, [&practiseMisses] { practiseMisses = true; });
+    WindowServices::showModal(results);
+    if (!state.gameAborted && !practice)
         WindowServices::showModal(new HighScores(this));
 
     showPair(faces, 0, false);
     repaint();
+    if (!practiseMisses)
+        return {};
+    return GameRules::practiceOrder(state.answerRecord, RandomSource::current());
 }
 
 void Form3::showHighScores()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controlarray.h"
+#include "gamestate.h"
 #include "picturebox.h"
 
 #include <QPointer>
@@ -64,6 +65,7 @@ private:
     void createOptions();
     void setKeyboardOrder();
     void playGame(const GameButton &button);
+    QList<Integer> playRound(const GameButton &button, const QList<Integer> &questions);
     void showHighScores();
     void showHelp();
     void leave();

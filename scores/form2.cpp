@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "gameresult.h"
 #include "gamestate.h"
+#include "reviewwindow.h"
 #include "scorecolours.h"
 
 #include <QIcon>
@@ -29,7 +30,8 @@ Form2::Form2(QWidget *owner)
     : QDialog(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Your Score"));
+    // A practice round is scored like a game but never stored; the caption says so.
+    setWindowTitle(game().isPracticeRound() ? QStringLiteral("Practice") : QStringLiteral("Your Score"));
     setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
     setAccessibleName(windowTitle());
     resize(353, 231);
@@ -55,6 +57,14 @@ Form2::Form2(QWidget *owner)
     m_command2->setAccessibleName(QStringLiteral("Ok"));
     connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
 
+    // Beside "Ok", in its look; only a game with misses has something to review.
+    m_review = new QPushButton(QStringLiteral("Review"), this);
+    m_review->setObjectName(QStringLiteral("Review"));
+    m_review->setGeometry(209, 192, 60, 30);
+    m_review->setAccessibleName(QStringLiteral("Review"));
+    m_review->setVisible(game().answerRecord.hasMisses());
+    connect(m_review, &QPushButton::clicked, this, &Form2::showReview);
+
     // Load: the score is computed once, for the game just played.
     const GameResult result = computeGameResult(game());
     game().score = result.score;
@@ -64,6 +74,15 @@ Form2::Form2(QWidget *owner)
     }
     m_label2[0]->setAccessibleName(m_label2[0]->text());
     m_command2->setFocus();
+}
+
+void Form2::showReview()
+{
+    ReviewWindow review(this);
+    if (review.exec() != ReviewWindow::PracticeChosen)
+        return;
+    emit practiceRequested();
+    close();
 }
 
 void Form2::keyPressEvent(QKeyEvent *event)

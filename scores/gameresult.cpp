@@ -3,7 +3,6 @@
 #include "rounding.h"
 
 namespace {
-constexpr Integer StatesInGame = 48;
 constexpr Single TimeLimitSeconds = 180;
 constexpr Single BonusPerSecond = 10;
 constexpr Integer DemeritPerWrongState = 100;
@@ -13,11 +12,13 @@ constexpr Integer MegaBonus = 500;
 GameResult computeGameResult(const GameState &state)
 {
     GameResult result;
-    result.megaBonus = state.statesRight == StatesInGame ? MegaBonus : 0;
+    // A full game asks all 48 states; a practice round only the states it practises.
+    const Integer statesInGame = state.questionCount;
+    result.megaBonus = state.statesRight == statesInGame ? MegaBonus : 0;
     result.timeBonus = (TimeLimitSeconds - state.elapsedSeconds) * BonusPerSecond;
     if (result.timeBonus < 0)
         result.timeBonus = 0;
-    const Integer statesWrong = static_cast<Integer>(StatesInGame - state.statesRight);
+    const Integer statesWrong = static_cast<Integer>(statesInGame - state.statesRight);
     result.demerits = static_cast<Integer>(statesWrong * DemeritPerWrongState);
     const Single difference = result.timeBonus - static_cast<Single>(result.demerits);
     result.score = roundToLong(difference);

@@ -3,6 +3,7 @@
 #include "clocktext.h"
 #include "gamerules.h"
 #include "hoverhighlight.h"
+#include "preparedgame.h"
 #include "questionorder.h"
 #include "scriptedrandom.h"
 #include "statecatalogue.h"
@@ -29,30 +30,9 @@ private:
         QuestionOrder::resetToStateOrder(order);
         return order;
     }
-    static bool isPermutation(const std::array<Integer, 49> &order)
-    {
-        std::array<Integer, 48> sorted{};
-        std::copy_n(order.begin(), 48, sorted.begin());
-        std::sort(sorted.begin(), sorted.end());
-        for (int n = 0; n < 48; ++n)
-            if (sorted[n] != n)
-                return false;
-        return true;
-    }
+    static bool isPermutation(const std::array<Integer, 49> &order) { return PreparedGame::isPermutation(order); }
     // A game prepared with an unshuffled order, so the test knows what is asked.
-    static GameState preparedGame(GameMode mode)
-    {
-        GameState state;
-        fillCatalogue(state);
-        state.gameMode = mode;
-        ScriptedRandom random;
-        for (int i = 0; i < 48; ++i) { // 48 exchanges of places 0 and 1: back to the start
-            random.append(ScriptedRandom::place(0));
-            random.append(ScriptedRandom::place(1));
-        }
-        GameRules::prepareGame(state, random);
-        return state;
-    }
+    static GameState preparedGame(GameMode mode) { return PreparedGame::prepared(mode); }
 
 private slots:
     void init() { game() = GameState{}; }

@@ -10,10 +10,15 @@
 #include "highscores.h"
 #include "highscorestore.h"
 #include "menutestenvironment.h"
+#include "reviewmap.h"
+#include "reviewwindow.h"
 #include "scorecell.h"
+#include "statecatalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +71,9 @@ public:
     bool unclickableState = false;
     QPointer<Form1> board;
     std::function<void(Form1 *)> atGameStart; // looks at the board before the first answer
+    // Takes over the results window, or the review; false leaves it to the player above.
+    std::function<bool(Form2 *)> atResults;
+    std::function<void(ReviewWindow *)> atReview;
 
 private:
     void look()
@@ -80,8 +88,13 @@ private:
         }
         if (auto *shownBoard = qobject_cast<Form1 *>(modal))
             playBoard(shownBoard);
-        else if (auto *results = qobject_cast<Form2 *>(modal))
-            readResults(results);
+        else if (auto *results = qobject_cast<Form2 *>(modal)) {
+            if (!atResults || !atResults(results))
+                readResults(results);
+        } else if (auto *review = qobject_cast<ReviewWindow *>(modal)) {
+            if (atReview)
+                atReview(review);
+        }
         else if (auto *entry = qobject_cast<Form2b *>(modal))
             enterName(entry);
         else if (auto *scores = qobject_cast<HighScores *>(modal))
@@ -225,6 +238,8 @@ private slots:
     void pickNamesWithCapitals();
     void highScoresButtonBeforeAnyGameShowsPickStates();
     void escapeAbortsAndKeepsTheBoard();
+    void reviewShowsTheMissesAndPractisesThem();
+    void practiceMissesArePractisedAgain();
     void closingTheBoardAbortsAndBuildsANewOne();
     void keyboardAloneStartsAGameAndShowsTheScores();
     void faultsEndTheProgramWithAMessage_data();
@@ -455,6 +470,188 @@ void TestGameFlow::keyboardAloneStartsAGameAndShowsTheScores()
     QTest::keyClick(menu, Qt::Key_Space);
     QCOMPARE(windows, (QStringList{"Form1", "Form2", "HighScores"}));
     QVERIFY(raisedFaceShown(m_menu->Picture6));
+}
+
+void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
+{
+    // Three wrong clicks first; the practice round is then answered right.
+    struct Miss
+    {
+        int asked, clicked;
+    };
+    QList<Miss> wrongClicks;
+    QByteArray scoresBeforePractice;
+    const QString scoresFile = QDir(m_environment.programFolder()).filePath(QStringLiteral("highscores.mdb"));
+    auto readScores = [&] {
+        QFile file(scoresFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
+    };
+    QList<Integer> practised;
+    Player player([&](int answered) {
+        if (answered < 3) {
+            wrongClicks.append({game().currentState, (game().currentState + 17) % 48});
+            return Answer::Wrong;
+        }
+        if (answered >= 48) {
+            if (answered == 48)
+                scoresBeforePractice = readScores();
+            practised << game().currentState;
+        }
+        return Answer::Right;
+    });
+
+    QStringList captions;
+    bool reviewShownAfterPractice = true;
+    QPointer<Form2> firstResults;
+    player.atResults = [&](Form2 *results) {
+        if (results == firstResults)
+            return true; // the review is on its way
+        captions << results->windowTitle();
+        if (captions.size() == 1) {
+            if (!results->reviewButton()->isVisible())
+                return false;
+            firstResults = results;
+            // Clicked from the event loop: the review's own loop must not run inside the player's look.
+            QTimer::singleShot(0, results, [results] { QTest::mouseClick(results->reviewButton(), Qt::LeftButton); });
+            return true;
+        }
+        reviewShownAfterPractice = results->reviewButton()->isVisible();
+        return false;
+    };
+
+    QStringList rows;
+    QStringList accessibleRows;
+    QList<QRgb> askedPixels, arrowPixels;
+    QList<int> redStates;
+    int highlightedOnFocus = -1;
+    QRgb highlightedArrow = 0;
+    player.atReview = [&](ReviewWindow *review) {
+        const QListWidget *list = review->missList();
+        for (int row = 0; row < list->count(); ++row) {
+            rows << list->item(row)->text();
+            accessibleRows << list->item(row)->data(Qt::AccessibleTextRole).toString();
+        }
+        review->missList()->setCurrentRow(-1); // no pair highlighted
+        const QImage map = review->map()->grab().toImage();
+        const StateAreas areas = StateAreas::fromAssetTree();
+        QList<int> clicked;
+        for (const Miss &miss : std::as_const(wrongClicks))
+            clicked << miss.clicked;
+        for (int miss = 0; miss < wrongClicks.size(); ++miss) {
+            askedPixels << map.pixel(areas.deepestPoint(wrongClicks[miss].asked));
+            arrowPixels << map.pixel(review->map()->arrow(miss).pointAt(0.5).toPoint());
+        }
+        // Every state's heart not under an arrow's tail: red exactly when missed.
+        for (int n = 0; n < 48; ++n)
+            if (!clicked.contains(n) && map.pixel(areas.deepestPoint(n)) == ReviewMap::MissedColour.rgb())
+                redStates << n;
+        // Moving to a row by keyboard highlights its pair.
+        review->missList()->setFocus();
+        review->missList()->setCurrentRow(0);
+        QTest::keyClick(review->missList(), Qt::Key_Down);
+        highlightedOnFocus = review->map()->highlighted();
+        highlightedArrow = review->map()->grab().toImage().pixel(review->map()->arrow(1).pointAt(0.5).toPoint());
+        // "Practice these" by keyboard.
+        review->practiceButton()->setFocus();
+        QTest::keyClick(review->practiceButton(), Qt::Key_Space);
+    };
+
+    QTest::mouseClick(m_menu->Picture2[0], Qt::LeftButton);
+
+    QVERIFY(!player.unclickableState);
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2", "ReviewWindow", "Form2b", "HighScores", "Form1", "Form2"}));
+    QCOMPARE(captions, (QStringList{"Your Score", "Practice"}));
+    QCOMPARE(wrongClicks.size(), 3);
+
+    QCOMPARE(rows.size(), 3);
+    for (int miss = 0; miss < 3; ++miss) {
+        const QString expected = QStringLiteral("Asked %1, you clicked %2 \u2014 ")
+                                     .arg(StateCatalogue::stateName(wrongClicks[miss].asked),
+                                          StateCatalogue::stateName(wrongClicks[miss].clicked));
+        QVERIFY2(rows[miss].startsWith(expected), qPrintable(rows[miss]));
+        QVERIFY2(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d+$")).match(rows[miss]).hasMatch(),
+                 qPrintable(rows[miss]));
+        QCOMPARE(accessibleRows[miss], rows[miss]);
+    }
+    QList<int> missed;
+    for (const Miss &miss : std::as_const(wrongClicks))
+        if (!missed.contains(miss.asked))
+            missed << miss.asked;
+    QList<int> expectedRed;
+    for (int n : missed)
+        if (std::none_of(wrongClicks.begin(), wrongClicks.end(), [n](const Miss &m) { return m.clicked == n; }))
+            expectedRed << n;
+    std::sort(expectedRed.begin(), expectedRed.end());
+    QCOMPARE(redStates, expectedRed);
+    for (int miss = 0; miss < 3; ++miss) {
+        const QColor arrow(arrowPixels[miss]);
+        QVERIFY2(arrow.blue() > arrow.red() + 20 && arrow.red() < 120,
+                 qPrintable(QStringLiteral("arrow %1 is %2").arg(miss).arg(arrow.name())));
+    }
+    QCOMPARE(highlightedOnFocus, 1);
+    QVERIFY2(QColor(highlightedArrow).red() > 120 && QColor(highlightedArrow).blue() < 60, "the highlighted arrow is yellow");
+
+    // The practice round: the three missed states, each once, judged alike but never stored.
+    std::sort(practised.begin(), practised.end());
+    std::sort(missed.begin(), missed.end());
+    QCOMPARE(QList<int>(practised.begin(), practised.end()), missed);
+    QCOMPARE(player.answered, 48 + 3);
+    QCOMPARE(player.resultLines.at(1), QStringLiteral("0 States wrong = -0 points"));
+    QVERIFY(!reviewShownAfterPractice);
+    QVERIFY(!scoresBeforePractice.isEmpty());
+    QCOMPARE(readScores(), scoresBeforePractice);
+    QCOMPARE(namesIn(PickStates), QList<QString>{"Ada Lovelace"});
+    QVERIFY(HighScoreStore::readScoreList(PickStates).at(0).isNew);
+    QVERIFY(raisedFaceShown(m_menu->Picture2));
+    QVERIFY(!game().isPracticeRound());
+}
+
+void TestGameFlow::practiceMissesArePractisedAgain()
+{
+    // Find All States with two wrong clicks; the first practice round misses
+    // its first question, the second practice round asks just that state.
+    QList<QList<Integer>> rounds;
+    const QString scoresFile = QDir(m_environment.programFolder()).filePath(QStringLiteral("highscores.mdb"));
+    auto readScores = [&] {
+        QFile file(scoresFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
+    };
+    QByteArray scoresAfterGame;
+    Player player([&](int answered) {
+        if (answered == 50)
+            scoresAfterGame = readScores();
+        if (answered >= 50 && (rounds.isEmpty() || rounds.last() != game().practiceQuestions))
+            rounds << game().practiceQuestions;
+        return answered < 2 || answered == 50 ? Answer::Wrong : Answer::Right;
+    });
+    QStringList captions;
+    QList<Form2 *> seen;
+    player.atResults = [&](Form2 *results) {
+        if (seen.contains(results))
+            return true;
+        seen << results;
+        captions << results->windowTitle();
+        if (!results->reviewButton()->isVisible())
+            return false;
+        QTimer::singleShot(0, results, [results] { QTest::mouseClick(results->reviewButton(), Qt::LeftButton); });
+        return true;
+    };
+    player.atReview = [](ReviewWindow *review) { review->practiceButton()->click(); };
+
+    QTest::mouseClick(m_menu->Picture4[0], Qt::LeftButton);
+
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2", "ReviewWindow", "Form2b", "HighScores", "Form1", "Form2",
+                                          "ReviewWindow", "Form1", "Form2"}));
+    QCOMPARE(captions, (QStringList{"Your Score", "Practice", "Practice"}));
+    QCOMPARE(player.answered, 2 + 48 + 3 + 1);
+    QCOMPARE(rounds.size(), 2);
+    QCOMPARE(rounds[0].size(), 2);
+    QCOMPARE(rounds[1].size(), 1);
+    QVERIFY(rounds[0].contains(rounds[1][0]));
+    QCOMPARE(game().gameMode, Integer(FindAllStates));
+    QCOMPARE(namesIn(FindAllStates).size(), 1); // only the game itself was stored
+    QCOMPARE(readScores(), scoresAfterGame);
+    QVERIFY(raisedFaceShown(m_menu->Picture4));
 }
 
 void TestGameFlow::closingTheBoardAbortsAndBuildsANewOne()

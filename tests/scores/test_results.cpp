@@ -1,11 +1,16 @@
 #include "form2.h"
 #include "gameresult.h"
 #include "gamestate.h"
+#include "modalanswer.h"
+#include "programfolder.h"
+#include "reviewmap.h"
+#include "reviewwindow.h"
 #include "windowservices.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +89,131 @@ private slots:
         QCOMPARE(result.lines.size(), 5);
         QCOMPARE(result.lines.first(), QStringLiteral("Your Time was 01:07:42"));
         QCOMPARE(result.lines.mid(1), lines);
+    }
+
+    void practiceRoundCountsItsOwnStates_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("statesRight");
+        QTest::addColumn<QStringList>("lines"); // lines 2 to 5
+        QTest::newRow("one of three wrong")
+            << 3 << 2 << QStringList{"1 States wrong = -100 points", "Time Bonus = 1500 points",
+                                     "Mega Bonus for All States = 0 points", "Your Score = 1400 points"};
+        QTest::newRow("all three right")
+            << 3 << 3 << QStringList{"0 States wrong = -0 points", "Time Bonus = 1500 points",
+                                     "Mega Bonus for All States = 500 points", "Your Score = 2000 points"};
+    }
+    void practiceRoundCountsItsOwnStates()
+    {
+        QFETCH(int, questions);
+        QFETCH(int, statesRight);
+        QFETCH(QStringList, lines);
+        QWidget menu;
+        game().gameMode = PickStates;
+        game().practiceQuestions = {4, 9, 30};
+        game().questionCount = Integer(questions);
+        game().statesRight = Integer(statesRight);
+        game().elapsedSeconds = 30;
+        auto *results = new Form2(&menu);
+        QCOMPARE(results->windowTitle(), QStringLiteral("Practice"));
+        for (int line = 2; line <= 5; ++line)
+            QCOMPARE(results->label2(line)->text(), lines.at(line - 2));
+        delete results;
+    }
+
+    void missTextSaysWhatWasAskedAndGiven_data()
+    {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<bool>("capitals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("state window")
+            << int(AnswerControl::StateWindow) << false << QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 00:42:10");
+        QTest::newRow("star, capitals") << int(AnswerControl::Star) << true
+                                        << QStringLiteral("Asked Lincoln (Nebraska), you clicked Topeka (Kansas) \u2014 00:42:10");
+        QTest::newRow("name button")
+            << int(AnswerControl::NameButton) << false << QStringLiteral("Asked Nebraska, you clicked the name Kansas \u2014 00:42:10");
+        QTest::newRow("name button, capitals")
+            << int(AnswerControl::NameButton) << true
+            << QStringLiteral("Asked Lincoln (Nebraska), you clicked the name Topeka (Kansas) \u2014 00:42:10");
+    }
+    void missTextSaysWhatWasAskedAndGiven()
+    {
+        QFETCH(int, control);
+        QFETCH(bool, capitals);
+        QFETCH(QString, text);
+        const RecordedAnswer miss{24, 13, AnswerControl(control), false, 42.1f};
+        QCOMPARE(ReviewWindow::missText(miss, capitals), text);
+    }
+
+    void nameButtonMissesDrawNoArrow()
+    {
+        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
+        fillCatalogue(game());
+        game().gameMode = PickNames;
+        game().answerRecord.answers = {{24, 13, AnswerControl::NameButton, false, 3.0f},
+                                       {40, 40, AnswerControl::NameButton, true, 5.0f}};
+        QWidget menu;
+        ReviewWindow review(&menu);
+        QCOMPARE(review.missList()->count(), 1);
+        QVERIFY(review.map()->arrow(0).isNull());
+        review.missList()->setCurrentRow(-1);
+        const QImage map = review.map()->grab().toImage();
+        const StateAreas areas = StateAreas::fromAssetTree();
+        QCOMPARE(QColor(map.pixel(areas.deepestPoint(24))), ReviewMap::MissedColour);
+        QCOMPARE(QColor(map.pixel(areas.deepestPoint(40))), ReviewMap::RightColour);
+        QCOMPARE(QColor(map.pixel(areas.deepestPoint(13))), QColor(map.pixel(areas.deepestPoint(12))));
+        QCOMPARE(review.map()->labels().size(), 1);
+        QCOMPARE(review.map()->labels()[0].state, 24);
+        QCOMPARE(review.map()->accessibleDescription(), QStringLiteral("Missed in red: Nebraska"));
+    }
+
+    void reviewButtonOnlyAfterAMiss()
+    {
+        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
+        QWidget menu;
+        game().gameMode = PickStates;
+        fillCatalogue(game());
+        game().answerRecord.answers = {{5, 5, AnswerControl::StateWindow, true, 1.0f}};
+        auto *allRight = new Form2(&menu);
+        QVERIFY(allRight->reviewButton()->isHidden());
+        delete allRight;
+
+        game().answerRecord.answers.append({24, 13, AnswerControl::Star, false, 2.5f});
+        QPointer<Form2> results = new Form2(&menu);
+        QPushButton *review = results->reviewButton();
+        QVERIFY(!review->isHidden());
+        QCOMPARE(review->text(), QStringLiteral("Review"));
+        QCOMPARE(review->accessibleName(), QStringLiteral("Review"));
+        // Beside "Ok", in its look; "Ok" keeps its place and stays the default.
+        QCOMPARE(results->command2()->geometry(), QRect(152, 192, 49, 30));
+        QCOMPARE(review->y(), 192);
+        QCOMPARE(review->height(), 30);
+        QVERIFY(review->x() > results->command2()->geometry().right());
+        QVERIFY(results->command2()->isDefault());
+        QVERIFY(!review->isDefault());
+
+        // The review opens over the results; closing it returns there, and
+        // "Practice these" closes both with a request for the round.
+        int practiceRequests = 0;
+        connect(results, &Form2::practiceRequested, this, [&] { ++practiceRequests; });
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            QTest::mouseClick(qobject_cast<Form2 *>(QApplication::activeModalWidget())->reviewButton(), Qt::LeftButton);
+        });
+        answerModal<ReviewWindow>([&](ReviewWindow *window) {
+            seen << window->missList()->item(0)->text();
+            window->closeButton()->click();
+            answerModal<Form2>([&](Form2 *again) {
+                seen << again->windowTitle();
+                QTimer::singleShot(0, again, [again] { QTest::mouseClick(again->reviewButton(), Qt::LeftButton); });
+                answerModal<ReviewWindow>([](ReviewWindow *second) { second->practiceButton()->click(); });
+            });
+        });
+        WindowServices::showModal(results);
+        QVERIFY(results.isNull());
+        QCOMPARE(seen, (QStringList{QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 00:02:50"),
+                                    QStringLiteral("Your Score")}));
+        QCOMPARE(practiceRequests, 1);
     }
 
     void windowShowsResultAndStoresScore()

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "stateareas.h"
+
+#include <QList>
+#include <QRect>
+#include <vector>
+
+// Places the name labels of the missed states on the map. A label goes inside
+// its state, clear of the border, where it fits; otherwise (the small
+// north-eastern states) next to it, preferably over the sea, with a leader
+// line. No label overlaps another, covers a labelled state it does not name,
+// or covers the areas it is told to keep clear (arrows, stars, the points
+// arrows end at).
+class LabelLayout
+{
+public:
+    struct Request
+    {
+        int state;
+        QSize size;
+    };
+    struct Placement
+    {
+        int state = 0;
+        QRect box;          // in map pixels
+        bool leader = false; // the label lies outside its state; a line leads to it
+    };
+
+    LabelLayout(const StateAreas &areas, const QList<int> &labelledStates, const QList<QRect> &keepClear);
+
+    QList<Placement> place(const QList<Request> &requests) const;
+
+    // Gap kept between a label and the border of the state it is in, and between labels.
+    static constexpr int Margin = 2;
+
+private:
+    // Summed-area table over a map mask, for counting a rectangle's pixels at once.
+    class Table
+    {
+    public:
+        void build(const std::vector<bool> &mask);
+        int count(const QRect &box) const;
+
+    private:
+        std::vector<int> m_sums;
+    };
+
+    bool fitsInside(int n, const QRect &box) const;
+    bool clearOfLabels(const QRect &box, const QList<Placement> &placed) const;
+    bool onMap(const QRect &box) const;
+
+    const StateAreas &m_areas;
+    Table m_labelled;  // pixels of the labelled states, grown by the margin
+    Table m_kept;      // the areas to keep clear
+    Table m_land;      // pixels of any state, so labels outside prefer the sea
+    Table m_deep;      // pixels farther than the margin from any border
+};

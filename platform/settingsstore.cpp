@@ -1,5 +1,7 @@
 #include "settingsstore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <cmath>
@@ -18,6 +20,24 @@ QSettings storeFor(const QString &application)
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvolo"), application);
 }
 
+// A few options take a few hundred bytes; anything far larger is not ours.
+constexpr qint64 MaximumFileSize = 1024 * 1024;
+
+// Whether the application's file may be read at all. QSettings reads its file
+// as soon as it is made, so this is decided from the file's name alone: a file
+// far too large, or something that is not a plain file (a pipe, a device),
+// would stall the start while it is read. The game then runs on its defaults
+// and leaves the file alone.
+bool fileIsSane(const QString &application)
+{
+    // The folder QSettings uses (it may have been moved with setPath), learnt
+    // from an entry that is never stored.
+    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvolo"),
+                          QStringLiteral("tarvolo-folder-probe"));
+    const QFileInfo file(QFileInfo(probe.fileName()).dir().filePath(application + QStringLiteral(".ini")));
+    return !file.exists() || (file.isFile() && file.size() <= MaximumFileSize);
+}
+
 QLocale numberLocale()
 {
     QLocale locale;
@@ -31,14 +51,24 @@ namespace SettingsStore {
 
 QString read(const QString &application, const QString &section, const QString &key, const QString &defaultText)
 {
+    if (!fileIsSane(application))
+        return defaultText;
     const QSettings store = storeFor(application);
+    // A file that does not parse counts as absent, too.
+    if (store.status() != QSettings::NoError)
+        return defaultText;
     const QVariant value = store.value(entryKey(section, key));
     return value.isValid() ? value.toString() : defaultText;
 }
 
 void write(const QString &application, const QString &section, const QString &key, const QString &text)
 {
+    // A file the game cannot read is never overwritten: nothing in it is lost.
+    if (!fileIsSane(application))
+        return;
     QSettings store = storeFor(application);
+    if (store.status() != QSettings::NoError)
+        return;
     store.setValue(entryKey(section, key), text);
     store.sync();
 }

@@ -1,6 +1,7 @@
 #include "picturebox.h"
 
 #include "failure.h"
+#include "picturefailure.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -60,7 +61,7 @@ void PictureBox::loadPicture(const QString &path)
     const QImage image = reader.read();
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(path), reader.errorString()));
+                       .arg(QDir::toNativeSeparators(path), pictureReadFailure(reader)));
     setPicture(QPixmap::fromImage(image));
 }
 

@@ -35,7 +35,8 @@ play_as() { # play_as UID NAME
     chown "$uid:$uid" "$home"
     local run=(setpriv --reuid="$uid" --regid="$uid" --clear-groups
                env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
-               QT_PLUGIN_PATH="$work/plugins" QT_QPA_GENERIC_PLUGINS=tarvoloplayer TARVOLO_PLAYER_NAME="$name")
+               QT_PLUGIN_PATH="$work/plugins" QT_QPA_GENERIC_PLUGINS=tarvoloplayer TARVOLO_PLAYER_NAME="$name"
+               ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
     "${run[@]}" "$program" --version | grep -qx "Tarvolo [0-9.]*" || { echo "FAIL: --version as user $uid"; exit 1; }
     local log=$work/play-$uid.log
     if ! timeout 120 "${run[@]}" "$program" >"$log" 2>&1; then

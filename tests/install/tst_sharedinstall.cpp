@@ -4,18 +4,14 @@
 // root may write and read everything.
 #include "assetpaths.h"
 #include "cdibsectionregion.h"
-#include "failure.h"
-#include "gamestate.h"
 #include "highscorestore.h"
 #include "picturebox.h"
-#include "programfolder.h"
 #include "regionerror.h"
+#include "storefixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <grp.h>
@@ -24,47 +20,11 @@
 
 namespace {
 
-struct FatalError
-{
-    QString description;
-};
-
 bool s_unprivileged = false;
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void setMode(const QString &path, mode_t mode)
 {
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
-}
-
-// Runs one statement on a database file behind the store's back.
-QVariant sql(const QString &file, const QString &statement)
-{
-    QVariant result;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        database.setDatabaseName(file);
-        if (database.open()) {
-            QSqlQuery query(database);
-            if (query.exec(statement) && query.next())
-                result = query.value(0);
-        }
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return result;
 }
 
 } // namespace
@@ -79,23 +39,21 @@ private slots:
         if (!s_unprivileged)
             QSKIP("running as root and the user nobody could not be taken on: root may write everywhere");
         QCoreApplication::setApplicationName(QStringLiteral("Tarvolo"));
-        setFatalErrorHandler([](const QString &description) { throw FatalError{description}; });
     }
 
     void init()
     {
-        m_install = std::make_unique<QTemporaryDir>();
+        // The fixture's folder stands for the installation's data folder.
+        m_install = std::make_unique<StoreFixture>();
         m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_install->isValid() && m_home->isValid());
-        ProgramFolder::setPath(m_install->path());
+        QVERIFY(m_home->isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->path()));
-        game() = GameState{};
     }
 
     void cleanup()
     {
         // Writable again, so that the temporary folder can be removed.
-        setMode(m_install->path(), 0755);
+        setMode(m_install->folder(), 0755);
         m_install.reset();
         m_home.reset();
     }
@@ -104,7 +62,7 @@ private slots:
     {
         HighScoreStore::addScore(1, QStringLiteral("Ada"), 900, QStringLiteral("01:10:00"));
         QCOMPARE(AssetPaths::databasePath(), programFile());
-        QCOMPARE(sql(programFile(), QStringLiteral("SELECT Name FROM pickstates")).toString(), QStringLiteral("Ada"));
+        QCOMPARE(m_install->sql(QStringLiteral("SELECT Name FROM pickstates")).toString(), QStringLiteral("Ada"));
         QVERIFY(!QFile::exists(userFile()));
     }
 
@@ -125,9 +83,9 @@ private slots:
             HighScoreStore::addScore(2, QStringLiteral("Shipped"), 700, QStringLiteral("02:00:00"));
             setMode(programFile(), 0444);
         }
-        const QByteArray before = bytesOf(programFile());
+        const QByteArray before = m_install->fileBytes();
         if (folderReadOnly)
-            setMode(m_install->path(), 0555);
+            setMode(m_install->folder(), 0555);
 
         QCOMPARE(AssetPaths::databasePath(), userFile());
         HighScoreStore::markScoresOld(1); // before every game: failed on a read-only file
@@ -137,7 +95,7 @@ private slots:
         QCOMPARE(list.first().name, QStringLiteral("Player"));
         // The program folder's rows are the player's first rows.
         QCOMPARE(HighScoreStore::readScoreList(2).size(), withFile ? 1 : 0);
-        QCOMPARE(bytesOf(programFile()), before);
+        QCOMPARE(m_install->fileBytes(), before);
         QCOMPARE(QFile::exists(programFile()), withFile);
     }
 
@@ -156,8 +114,11 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(userFile()).absolutePath()));
             broken = userFile();
         }
-        writeFile(broken, garbage);
-        setMode(m_install->path(), 0555);
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+        file.close();
+        setMode(m_install->folder(), 0555);
 
         try {
             HighScoreStore::markScoresOld(1);
@@ -165,14 +126,14 @@ private slots:
         } catch (const FatalError &error) {
             QVERIFY2(error.description.contains(QDir::toNativeSeparators(broken)), qPrintable(error.description));
         }
-        QCOMPARE(bytesOf(broken), garbage);
+        QCOMPARE(m_install->fileBytes(broken), garbage);
         if (!brokenUserFile)
             QVERIFY(!QFile::exists(userFile()));
     }
 
     void unreadablePictureIsReportedAsPermissionDenied()
     {
-        const QString path = m_install->filePath(QStringLiteral("0.gif"));
+        const QString path = QDir(m_install->folder()).filePath(QStringLiteral("0.gif"));
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(path, "BMP"));
@@ -189,7 +150,7 @@ private slots:
 
     void unreadableRegionFileIsReportedAsPermissionDenied()
     {
-        const QString path = m_install->filePath(QStringLiteral("0.rgn"));
+        const QString path = QDir(m_install->folder()).filePath(QStringLiteral("0.rgn"));
         QVERIFY(QFile::copy(QStringLiteral(TARVOLO_SOURCE_DIR "/tests/regions/data/square.rgn"), path));
         setMode(path, 0);
         cDIBSectionRegion region;
@@ -203,10 +164,10 @@ private slots:
     }
 
 private:
-    QString programFile() const { return m_install->filePath(QStringLiteral("highscores.mdb")); }
+    QString programFile() const { return m_install->databaseFile(); }
     QString userFile() const { return QDir(m_home->path()).filePath(QStringLiteral("Tarvolo/highscores.mdb")); }
 
-    std::unique_ptr<QTemporaryDir> m_install;
+    std::unique_ptr<StoreFixture> m_install;
     std::unique_ptr<QTemporaryDir> m_home;
 };
 

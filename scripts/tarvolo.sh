@@ -28,7 +28,7 @@ packages=(
 )
 # Building the Debian package and checking it with Debian's own tools.
 package_tools=(
-    dpkg-dev debhelper lintian desktop-file-utils appstream
+    build-essential dpkg-dev debhelper lintian desktop-file-utils appstream
 )
 
 install_missing() { # install_missing PACKAGE...

@@ -110,6 +110,7 @@ private slots:
         const QByteArray entry = "[properties]\nleavenames=False\n";
         QTest::newRow("over 1 MB") << entry + QByteArray(1024 * 1024, ';') + '\n' << false;
         QTest::newRow("a pipe nobody writes to") << QByteArray() << true;
+        QTest::newRow("does not parse: a section header left open") << QByteArray("[properties\nleavenames=False\n") << false;
     }
     void unreadableFilesReadAsAbsentAndStayUntouched()
     {

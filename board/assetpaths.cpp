@@ -3,6 +3,8 @@
 #include "programfolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace AssetPaths {
 
@@ -62,9 +64,31 @@ QString starOutlinePath()
     return QDir::toNativeSeparators(ProgramFolder::path() + QLatin1Char('/')) + starOutlineRelativePath();
 }
 
-QString databasePath()
+QString programDatabasePath()
 {
     return QDir::toNativeSeparators(ProgramFolder::path() + QStringLiteral("/highscores.mdb"));
+}
+
+QString userDatabasePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(folder + QStringLiteral("/highscores.mdb"));
+}
+
+QString databasePath()
+{
+    // The database writes a journal beside the file, so its folder must be
+    // writable as well as the file itself.
+    const QString shared = programDatabasePath();
+    const QFileInfo file(shared);
+    const QFileInfo folder(file.absolutePath());
+    const bool usable = folder.isWritable() && (!file.exists() || file.isWritable());
+    if (usable)
+        return shared;
+    const QString own = userDatabasePath();
+    return own.isEmpty() ? shared : own;
 }
 
 } // namespace AssetPaths

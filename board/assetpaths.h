@@ -24,6 +24,12 @@ QString pathBelow(const QString &root, AssetKind kind, int stateNumber, bool cap
 
 QString starOutlineRelativePath(); // StatesUp/star.rgn
 QString starOutlinePath();
-QString databasePath();            // highscores.mdb
+// The high-score database the game uses: the program folder's
+// highscores.mdb when it can be written there (a build folder, a portable
+// copy); otherwise the player's own highscores.mdb in their data folder (an
+// installation shared by several users, read-only to them).
+QString databasePath();
+QString programDatabasePath();     // the program folder's highscores.mdb
+QString userDatabasePath();        // the player's own; empty when there is no data folder
 
 } // namespace AssetPaths

@@ -1,6 +1,7 @@
 #include "boardpictures.h"
 
 #include "failure.h"
+#include "picturefailure.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -17,7 +18,7 @@ QPixmap fromFile(const QString &path)
     const QImage image = reader.read();
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(path), reader.errorString()));
+                       .arg(QDir::toNativeSeparators(path), pictureReadFailure(reader)));
     picture = QPixmap::fromImage(image);
     QPixmapCache::insert(path, picture);
     return picture;

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "pictureboxaccessible.h"
+#include "picturefailure.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -84,7 +85,7 @@ void PictureBox::loadPicture(const QString &path)
     const QImage image = reader.read();
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(path), reader.errorString()));
+                       .arg(QDir::toNativeSeparators(path), pictureReadFailure(reader)));
     setPicture(QPixmap::fromImage(image));
 }
 

@@ -1,8 +1,13 @@
 #include "settingsstore.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSettings>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -18,6 +23,55 @@ QSettings storeFor(const QString &application)
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvolo"), application);
 }
 
+// A few options take a few hundred bytes; anything far larger is not ours.
+constexpr qint64 MaximumFileSize = 1024 * 1024;
+
+// When a file was last changed, and how large it was then.
+using FileStamp = std::pair<qint64, QDateTime>;
+
+FileStamp stampOf(const QFileInfo &file)
+{
+    return {file.size(), file.lastModified()};
+}
+
+// QSettings parses a file once and shares it between its instances, so only
+// the first instance learns that the file does not parse: remembered here
+// until the file changes.
+QHash<QString, FileStamp> &unparsableFiles()
+{
+    static QHash<QString, FileStamp> files;
+    return files;
+}
+
+// Whether the application's file may be read at all. QSettings reads its file
+// as soon as it is made, so this is decided from the file's name alone: a file
+// far too large, or something that is not a plain file (a pipe, a device),
+// would stall the start while it is read. The game then runs on its defaults
+// and leaves the file alone; so it does with a file that did not parse.
+bool fileIsSane(const QString &application)
+{
+    // The folder QSettings uses (it may have been moved with setPath), learnt
+    // from an entry that is never stored.
+    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvolo"),
+                          QStringLiteral("tarvolo-folder-probe"));
+    const QFileInfo file(QFileInfo(probe.fileName()).dir().filePath(application + QStringLiteral(".ini")));
+    if (!file.exists())
+        return true;
+    if (!file.isFile() || file.size() > MaximumFileSize)
+        return false;
+    const auto unparsable = unparsableFiles().constFind(file.filePath());
+    return unparsable == unparsableFiles().constEnd() || *unparsable != stampOf(file);
+}
+
+bool parsed(const QSettings &store)
+{
+    if (store.status() != QSettings::FormatError)
+        return true;
+    const QFileInfo file(store.fileName());
+    unparsableFiles().insert(file.filePath(), stampOf(file));
+    return false;
+}
+
 QLocale numberLocale()
 {
     QLocale locale;
@@ -31,14 +85,23 @@ namespace SettingsStore {
 
 QString read(const QString &application, const QString &section, const QString &key, const QString &defaultText)
 {
+    if (!fileIsSane(application))
+        return defaultText;
     const QSettings store = storeFor(application);
+    if (!parsed(store))
+        return defaultText;
     const QVariant value = store.value(entryKey(section, key));
     return value.isValid() ? value.toString() : defaultText;
 }
 
 void write(const QString &application, const QString &section, const QString &key, const QString &text)
 {
+    // A file the game cannot read is never overwritten: nothing in it is lost.
+    if (!fileIsSane(application))
+        return;
     QSettings store = storeFor(application);
+    if (!parsed(store))
+        return;
     store.setValue(entryKey(section, key), text);
     store.sync();
 }

@@ -258,6 +258,8 @@ bool cDIBSectionRegion::LoadFromFile(const QString &sFileName)
     if (!info.exists())
         raiseFileMissing(sFileName);
     QFile file(sFileName);
+    if (!info.isDir() && !info.isReadable())
+        raise(70, QStringLiteral("Permission denied"));
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         raiseFileAccess(sFileName);
     const qint64 size = file.size();

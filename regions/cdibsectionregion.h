@@ -37,7 +37,8 @@ class cDIBSection;
 // Errors raised (RegionError, source "<executable>.cDIBSectionRegion"):
 // 26010 to 26014 as documented at Save and LoadFromResource, 9 "Subscript out of
 // range" from hWndForIndex, and the runtime's file errors (53 "File not found",
-// 62 "Input past end of file" for an empty file, 75 "Path/File access error",
+// 62 "Input past end of file" for an empty file, 70 "Permission denied" for a
+// file the user may not read, 75 "Path/File access error",
 // 76 "Path not found", 57 "Device I/O error", 7 "Out of memory" for a file too
 // large to be region data).
 class cDIBSectionRegion

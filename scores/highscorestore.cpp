@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <array>
+#include <functional>
 
 namespace HighScoreStore {
 
@@ -120,9 +121,85 @@ private:
     bool m_committed = false;
 };
 
+// Makes a new file under a temporary name beside path, lets fill() write it,
+// and moves it into place whole, so that no half-made file is ever found under
+// the real name. rename() never replaces an existing file: if another program
+// made one meanwhile, that one is kept and the draft is dropped.
+void createWith(const QString &path, const std::function<void(const QString &draft)> &fill)
+{
+    QTemporaryFile draft(path + QStringLiteral(".new-XXXXXX"));
+    draft.setAutoRemove(true);
+    if (!draft.open())
+        fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: %2")
+                       .arg(QDir::toNativeSeparators(path), draft.errorString()));
+    draft.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    draft.close();
+    fill(draft.fileName());
+    QFile finished(draft.fileName());
+    if (finished.rename(path))
+        draft.setAutoRemove(false);
+    else if (!QFileInfo::exists(path))
+        fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: %2")
+                       .arg(QDir::toNativeSeparators(path), finished.errorString()));
+}
+
+// The player's own file starts as a copy of the rows in the program folder's
+// file. The source is only read, and it must hold the three tables: a copy of
+// a broken file would leave the player with a broken file of their own.
+void copyRows(const QString &source, const QString &draft)
+{
+    const QString name = QStringLiteral("tarvolo-highscores-source");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QUrl url = QUrl::fromLocalFile(source);
+        url.setQuery(QStringLiteral("mode=ro"));
+        database.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1500"));
+        QSqlError error;
+        if (!database.open()) {
+            error = database.lastError();
+        } else {
+            QSqlQuery query(database);
+            for (const char *table : TableNames) {
+                if (!query.exec(QStringLiteral("SELECT Name, Time, Score, Newscore FROM %1 LIMIT 0").arg(QLatin1String(table)))) {
+                    error = query.lastError();
+                    break;
+                }
+            }
+            // A consistent copy of the whole file, made through the engine.
+            if (!error.isValid()) {
+                query.prepare(QStringLiteral("VACUUM INTO ?"));
+                query.addBindValue(draft);
+                if (!query.exec())
+                    error = query.lastError();
+            }
+        }
+        database.close();
+        if (error.isValid()) {
+            database = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            failed(source, error);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 QString openDatabase()
 {
     const QString path = AssetPaths::databasePath();
+    if (QFileInfo::exists(path))
+        return path;
+    const QString shared = AssetPaths::programDatabasePath();
+    if (path != shared) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder))
+            fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: the folder \"%2\" cannot be made.")
+                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
+        if (QFileInfo(shared).isReadable()) {
+            createWith(path, [&](const QString &draft) { copyRows(shared, draft); });
+            return path;
+        }
+    }
     createIfMissing(path);
     return path;
 }
@@ -141,30 +218,13 @@ void createIfMissing(const QString &path)
 {
     if (QFileInfo::exists(path))
         return;
-    // Built under a temporary name and moved into place whole, so that no
-    // half-made file is ever found under the real name.
-    QTemporaryFile draft(path + QStringLiteral(".new-XXXXXX"));
-    draft.setAutoRemove(true);
-    if (!draft.open())
-        fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: %2")
-                       .arg(QDir::toNativeSeparators(path), draft.errorString()));
-    draft.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    draft.close();
-    {
-        Transaction transaction(draft.fileName());
+    createWith(path, [](const QString &draft) {
+        Transaction transaction(draft);
         for (const char *table : TableNames)
             transaction.run(QStringLiteral("CREATE TABLE %1 (Name TEXT, Time TEXT, Score INTEGER, Newscore BOOLEAN)")
                                 .arg(QLatin1String(table)));
         transaction.commit();
-    }
-    // rename() never replaces an existing file: if another program made one
-    // meanwhile, that one is kept and the draft is dropped.
-    QFile finished(draft.fileName());
-    if (finished.rename(path))
-        draft.setAutoRemove(false);
-    else if (!QFileInfo::exists(path))
-        fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: %2")
-                       .arg(QDir::toNativeSeparators(path), finished.errorString()));
+    });
 }
 
 void markScoresOld(Integer gameMode)

@@ -14,17 +14,21 @@ struct ScoreRow
     bool isNew = false;
 };
 
-// The high-score lists in the database file "highscores.mdb" of the program
-// folder: one table per game (1 pickstates, 2 pickall, 3 picknames), each row
-// a Name, a Time, a Score and a Newscore mark.
+// The high-score lists in the database file "highscores.mdb": one table per
+// game (1 pickstates, 2 pickall, 3 picknames), each row a Name, a Time, a
+// Score and a Newscore mark. The file is the one AssetPaths::databasePath()
+// names: the program folder's when it can be written there, else the
+// player's own.
 //
 // Every operation opens the file, does its work in one transaction and closes
 // the file again; nothing is kept in memory between operations. A missing file
-// is created with its three empty tables. A file that cannot be used (not a
-// database, a table or field missing, locked by another program) ends the
-// program through fatalError() with the engine's error and the file's name;
-// so does any change to a read-only file (the lists of one can still be shown).
-// Such a file is never rewritten or re-created.
+// is created with its three empty tables; a missing file of the player's own
+// starts instead as a copy of the program folder's file when that one can be
+// read. A file that cannot be used (not a database, a table or field missing,
+// locked by another program) ends the program through fatalError() with the
+// engine's error and the file's name; so does any change to a read-only file of
+// the player's own (the lists of one can still be shown). Such a file is never
+// rewritten or re-created.
 //
 // Rows with equal scores are listed oldest first.
 namespace HighScoreStore {

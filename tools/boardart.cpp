@@ -1,5 +1,6 @@
 #include "boardart.h"
 
+#include "appicon.h"
 #include "statecatalogue.h"
 
 #include <QPainter>
@@ -53,41 +54,7 @@ QImage BoardArt::namePlate()
 
 QImage BoardArt::icon(const BoardGeometry &board)
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    const QPointF centre(16, 16);
-    QRadialGradient sea(centre - QPointF(5, 5), 20);
-    sea.setColorAt(0, QColor(70, 120, 200));
-    sea.setColorAt(1, QColor(16, 36, 96));
-    painter.setPen(QPen(QColor(10, 24, 60), 1.0));
-    painter.setBrush(sea);
-    painter.drawEllipse(centre, 15, 15);
-
-    // The board's own land, shrunk onto the globe.
-    QPainterPath globe;
-    globe.addEllipse(centre, 14.5, 14.5);
-    painter.setClipPath(globe);
-    painter.translate(-2, 5);
-    painter.scale(36.0 / 775.0, 36.0 / 775.0);
-    QPainterPath land = board.neighbours();
-    for (int n = 0; n < StateCount; ++n)
-        land.addPath(board.state(n).outline);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(70, 200, 80));
-    painter.drawPath(land);
-    painter.resetTransform();
-    painter.setClipping(false);
-
-    QRadialGradient shine(centre - QPointF(6, 6), 12);
-    shine.setColorAt(0, QColor(255, 255, 255, 90));
-    shine.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shine);
-    painter.drawEllipse(centre, 15, 15);
-    return image;
+    return AppIcon::image(board, AppIcon::DesignSize);
 }
 
 QImage BoardArt::crossIcon()

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QHash>
 #include <gif_lib.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -61,9 +65,23 @@ bool GifWriter::write(const QImage &image, const QString &path, QString *error)
         palette->Colors[i] = {GifByteType(qRed(colour)), GifByteType(qGreen(colour)), GifByteType(qBlue(colour))};
     }
 
+    // giflib would create the file itself, owner-only whatever the umask.
+    // The picture is written to a file of our own beside it, made with the
+    // user's umask, and renamed into place whole.
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray draft = target + ".part";
+    ::unlink(draft.constData());
+    const int fd = ::open(draft.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
     int status = 0;
-    GifFileType *gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &status);
+    GifFileType *gif = EGifOpenFileHandle(fd, &status);
     if (!gif) {
+        ::close(fd);
+        ::unlink(draft.constData());
         if (error)
             *error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromUtf8(GifErrorString(status)));
         return false;
@@ -73,8 +91,19 @@ bool GifWriter::write(const QImage &image, const QString &path, QString *error)
     for (int y = 0; written && y < indexed.height(); ++y)
         written = EGifPutLine(gif, const_cast<GifPixelType *>(indexed.constScanLine(y)), indexed.width()) == GIF_OK;
     const int writeError = gif->Error;
-    const bool closed = EGifCloseFile(gif, &status) == GIF_OK;
-    if ((!written || !closed) && error)
-        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(GifErrorString(written ? status : writeError)));
-    return written && closed;
+    const bool closed = EGifCloseFile(gif, &status) == GIF_OK; // closes fd as well
+    if (!written || !closed) {
+        ::unlink(draft.constData());
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(GifErrorString(written ? status : writeError)));
+        return false;
+    }
+    if (::rename(draft.constData(), target.constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(draft.constData());
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(renameError)));
+        return false;
+    }
+    return true;
 }

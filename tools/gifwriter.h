@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QString>
 
-// Writes a picture as a GIF file (giflib) with a palette of its own.
+// Writes a picture as a GIF file (giflib) with a palette of its own. The file
+// gets the user's umask, and replaces an earlier one whole.
 class GifWriter
 {
 public:

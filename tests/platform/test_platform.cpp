@@ -4,11 +4,15 @@
 #include "settingsstore.h"
 #include "windowservices.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestPlatform : public QObject
 {
@@ -95,6 +99,44 @@ private slots:
         QCOMPARE(SettingsStore::readFlag("VIRadozi", "Properties", "leavenames", true), false);
         SettingsStore::writeNumber("VIRadozi", "properties", "myBrightness", 0.95 * 1.05);
         QCOMPARE(SettingsStore::read("VIRadozi", "Properties", "mybrightness", QString()), QString("0.9975"));
+    }
+
+    // Files the store must not read: each one holds "leavenames=False", so a
+    // read that took it in would give false instead of the default.
+    void unreadableFilesReadAsAbsentAndStayUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("pipe");
+        const QByteArray entry = "[properties]\nleavenames=False\n";
+        QTest::newRow("over 1 MB") << entry + QByteArray(1024 * 1024, ';') + '\n' << false;
+        QTest::newRow("a pipe nobody writes to") << QByteArray() << true;
+        QTest::newRow("does not parse: a section header left open") << QByteArray("[properties\nleavenames=False\n") << false;
+    }
+    void unreadableFilesReadAsAbsentAndStayUntouched()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, pipe);
+        const QString folder = m_settingsFolder.filePath(QStringLiteral("Tarvolo"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("Broken.ini"));
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        } else {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        QCOMPARE(SettingsStore::readFlag("Broken", "Properties", "leavenames", true), true);
+        SettingsStore::writeFlag("Broken", "properties", "leavenames", true);
+        const QFileInfo after(file);
+        if (pipe) {
+            QVERIFY(!after.isFile());
+        } else {
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QCOMPARE(in.readAll(), content);
+        }
+        QFile::remove(file);
     }
 
     void keyCodesOfTheGame_data()

@@ -39,19 +39,20 @@ public:
     QString folder() const { return m_folder->path(); }
     QString databaseFile() const { return QDir(folder()).filePath(QStringLiteral("highscores.mdb")); }
 
-    QByteArray fileBytes() const
+    QByteArray fileBytes(const QString &path = QString()) const
     {
-        QFile file(databaseFile());
+        QFile file(path.isEmpty() ? databaseFile() : path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Runs SQL on the file behind the store's back; returns the first column of the first row.
-    QVariant sql(const QString &statement) const
+    // Runs SQL on the file (by default the program folder's) behind the
+    // store's back; returns the first column of the first row.
+    QVariant sql(const QString &statement, const QString &file = QString()) const
     {
         QVariant result;
         {
             QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-            database.setDatabaseName(databaseFile());
+            database.setDatabaseName(file.isEmpty() ? databaseFile() : file);
             if (database.open()) {
                 QSqlQuery query(database);
                 if (query.exec(statement) && query.next())

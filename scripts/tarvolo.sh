@@ -13,9 +13,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-sqlite libgl-dev
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libgl-dev
     libgif-dev
     fonts-liberation2 fonts-dejavu-core
+    postgresql
 )
 
 install_missing() {

@@ -42,10 +42,16 @@ public:
     ServerTransaction(const ServerTransaction &) = delete;
     ServerTransaction &operator=(const ServerTransaction &) = delete;
 
-    // Prepares a statement and binds the values in order.
+    // Prepares a statement and binds the values in order; a statement
+    // without values is sent as it is.
     QSqlQuery run(const QString &statement, const QVariantList &values = {})
     {
         QSqlQuery query(m_database);
+        if (values.isEmpty()) {
+            if (!query.exec(statement))
+                throw faultFrom(query.lastError(), ScoreBackendFault::Refused);
+            return query;
+        }
         if (!query.prepare(statement))
             throw faultFrom(query.lastError(), ScoreBackendFault::Refused);
         for (const QVariant &value : values)

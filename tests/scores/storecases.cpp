@@ -3,26 +3,10 @@
 #include "highscorestore.h"
 
 #include <QTest>
-#include <limits>
 
 using namespace HighScoreStore;
 
 namespace {
-
-constexpr Long Lowest = std::numeric_limits<Long>::min();
-
-int rowsIn(Integer gameMode)
-{
-    return countScoresAtLeast(gameMode, Lowest);
-}
-
-QStringList names(const QList<ScoreRow> &rows)
-{
-    QStringList result;
-    for (const ScoreRow &row : rows)
-        result << row.name;
-    return result;
-}
 
 void emptyLists(const StoreTarget &)
 {

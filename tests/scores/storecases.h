@@ -1,8 +1,28 @@
 #pragma once
 
+#include "highscorestore.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <limits>
+
+inline constexpr Long LowestScore = std::numeric_limits<Long>::min();
+
+// The rows a game's table holds, whatever their score.
+inline int rowsIn(Integer gameMode)
+{
+    return HighScoreStore::countScoresAtLeast(gameMode, LowestScore);
+}
+
+inline QStringList names(const QList<ScoreRow> &rows)
+{
+    QStringList result;
+    for (const ScoreRow &row : rows)
+        result << row.name;
+    return result;
+}
 
 // The behaviour every high-score back end shows through HighScoreStore:
 // order, ties, qualifying, trimming, one table at a time, names kept exactly.

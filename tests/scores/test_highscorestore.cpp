@@ -12,21 +12,6 @@
 using namespace HighScoreStore;
 
 namespace {
-constexpr Long Lowest = std::numeric_limits<Long>::min();
-
-int rowsIn(Integer gameMode)
-{
-    return countScoresAtLeast(gameMode, Lowest);
-}
-
-QStringList names(const QList<ScoreRow> &rows)
-{
-    QStringList result;
-    for (const ScoreRow &row : rows)
-        result << row.name;
-    return result;
-}
-
 class LocalTarget : public StoreTarget
 {
 public:
@@ -117,7 +102,7 @@ private slots:
     {
         addScore(FindAllStates, "low", 1, "09:00:00");
         m_fixture->sql("INSERT INTO pickall (Name, Time) VALUES ('none', '00:00:00')");
-        QCOMPARE(countScoresAtLeast(FindAllStates, Lowest), 1);
+        QCOMPARE(countScoresAtLeast(FindAllStates, LowestScore), 1);
     }
 
     void readingTrimsOnlyTheEighteenthRow()

@@ -23,14 +23,6 @@ using namespace HighScoreStore;
 
 namespace {
 
-QStringList names(const QList<ScoreRow> &rows)
-{
-    QStringList result;
-    for (const ScoreRow &row : rows)
-        result << row.name;
-    return result;
-}
-
 QStringList newRows(const QList<ScoreRow> &rows)
 {
     QStringList result;

@@ -1,5 +1,6 @@
 #include "postgresscorebackend.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,6 +8,24 @@
 #include <utility>
 
 namespace {
+
+// The server's message as one paragraph of sentences, for the player: the
+// error and any hint, without the statement's text, its caret line or Qt's
+// SQLSTATE in brackets.
+QString oneParagraph(const QString &message)
+{
+    static const QRegularExpression notForThePlayer(QStringLiteral("^(\\([0-9A-Z]{5}\\)|LINE \\d+:.*|\\^)$"));
+    QStringList sentences;
+    for (QString line : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line = line.simplified();
+        if (line.isEmpty() || notForThePlayer.match(line).hasMatch())
+            continue;
+        if (!QStringLiteral(".?!:").contains(line.back()))
+            line += QLatin1Char('.');
+        sentences << line;
+    }
+    return sentences.join(QLatin1Char(' '));
+}
 
 ScoreBackendFault faultFrom(const QSqlError &error, ScoreBackendFault::Kind kind)
 {
@@ -19,7 +38,7 @@ ScoreBackendFault faultFrom(const QSqlError &error, ScoreBackendFault::Kind kind
     const QString state = error.nativeErrorCode();
     if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
         kind = ScoreBackendFault::Unreachable;
-    return {kind, reason.simplified()};
+    return {kind, oneParagraph(reason)};
 }
 
 // One connection with one transaction in progress; closing without commit()

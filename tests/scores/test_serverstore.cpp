@@ -324,7 +324,8 @@ private slots:
         clearScoreList(PickStates);
         const QString notice = onlyNotice();
         QVERIFY2(notice.contains("Pick States list") && notice.contains("was not erased")
-                     && notice.contains("permission denied") && notice.contains("database \"tarvolo\""),
+                     && notice.contains("permission denied for table pickstates.") && notice.contains(serverName())
+                     && !notice.contains("42501"),
                  qPrintable(notice));
         QCOMPARE(names(readScoreList(PickStates)), QStringList{"stays"});
         QCOMPARE(m_fixture->takeNotices(), QStringList()); // refused, but not out of reach
@@ -343,7 +344,7 @@ private slots:
         QVERIFY(rows.isEmpty());
         const QString notice = onlyNotice();
         QVERIFY2(notice.contains("relation \"pickstates\" does not exist") && notice.contains("database \"postgres\"")
-                     && notice.contains("own high-score lists are shown instead"),
+                     && notice.contains("own high-score lists are shown instead") && !notice.contains("SELECT"),
                  qPrintable(notice));
         QCOMPARE(m_cluster->adminSql("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'", "postgres"),
                  QString("0"));

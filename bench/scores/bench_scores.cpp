@@ -5,6 +5,7 @@
 #include "highscorestore.h"
 #include "notice.h"
 #include "programfolder.h"
+#include "scoreserver.h"
 #include "settingsstore.h"
 #include "testcluster.h"
 
@@ -12,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +53,28 @@ void measure(const char *label)
     std::printf("%-44s add %7.2f ms   read %7.2f ms\n", label, median(adds), median(reads));
 }
 
+// What every server operation pays first: a new connection, opened and closed.
+void measureConnection(const QString &connectOptions)
+{
+    std::vector<double> opens;
+    QElapsedTimer timer;
+    for (int i = 0; i < Rounds; ++i) {
+        timer.start();
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
+            database.setConnectOptions(connectOptions);
+            if (!database.open()) {
+                std::fprintf(stderr, "cannot connect: %s\n", qPrintable(database.lastError().text()));
+                std::exit(1);
+            }
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+        opens.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-44s connection opened and closed %7.2f ms\n", "  of which, for the pupil:", median(opens));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,6 +100,7 @@ int main(int argc, char *argv[])
     measure("local file (SQLite, synchronous=FULL)");
     setServer(cluster.connection(QStringLiteral("pupil")));
     measure("server, Unix socket, pupil (SCRAM password)");
+    measureConnection(ScoreServer(cluster.connection(QStringLiteral("pupil"))).connectOptions());
     setServer(cluster.connection(QStringLiteral("tarvolo_admin")));
     measure("server, Unix socket, trusted superuser");
 

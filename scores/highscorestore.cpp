@@ -44,7 +44,7 @@ PostgresScoreBackend *configuredServer()
 {
     Store &s = store();
     const QString setting = ScoreServer::setting();
-    if (setting != s.serverSetting || (!s.server && !setting.isEmpty())) {
+    if (setting != s.serverSetting) {
         s.serverSetting = setting;
         s.server = setting.isEmpty() ? nullptr : std::make_unique<PostgresScoreBackend>(ScoreServer(setting));
         s.serverDown = false;

@@ -342,6 +342,7 @@ void Form3::showHighScores()
     if (state.gameMode == NoGameYet)
         state.gameMode = PickStates;
     state.showScoresOnly = 1;
+    HighScoreStore::retryServer();
     WindowServices::showModal(new HighScores(this));
     showPair(Picture6, 0, false);
     repaint();

@@ -1,302 +1,163 @@
 #include "highscorestore.h"
 
-#include "assetpaths.h"
 #include "failure.h"
+#include "notice.h"
+#include "postgresscorebackend.h"
+#include "scoretables.h"
+#include "sqlitescorebackend.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryFile>
-#include <QUrl>
-#include <QVariant>
-#include <array>
-#include <functional>
+#include <memory>
 
 namespace HighScoreStore {
 
 namespace {
 
-constexpr std::array<const char *, 3> TableNames{"pickstates", "pickall", "picknames"};
-
-QString tableFor(Integer gameMode)
+const ScoreTables::Table &tableFor(Integer gameMode)
 {
-    if (gameMode < 1 || gameMode > 3)
-        fatalError(QStringLiteral("There is no high-score list for game mode %1.").arg(gameMode));
-    return QString::fromLatin1(TableNames[gameMode - 1]);
+    for (const ScoreTables::Table &table : ScoreTables::All)
+        if (table.gameMode == gameMode)
+            return table;
+    fatalError(QStringLiteral("There is no high-score list for game mode %1.").arg(gameMode));
 }
 
-[[noreturn]] void failed(const QString &path, const QSqlError &error)
+// What the player gets instead when the server fails them.
+const QString GameKeptLocally = QStringLiteral("The score of this game will be kept in this computer's own high-score list.");
+const QString ScoreKeptLocally = QStringLiteral("Your score is kept in this computer's own high-score list instead.");
+const QString ListsShownLocally = QStringLiteral("This computer's own high-score lists are shown instead.");
+
+struct Store
 {
-    QString engineText = error.databaseText();
-    if (engineText.isEmpty())
-        engineText = error.driverText();
-    fatalError(QStringLiteral("The high-score file \"%1\" cannot be used: %2")
-                   .arg(QDir::toNativeSeparators(path), engineText));
-}
-
-// One open database with one transaction in progress. Closing without
-// commit() rolls the transaction back; the connection is removed again, so
-// nothing stays open between operations.
-class Transaction
-{
-public:
-    // An existing file only: the file is opened read-write and never created here.
-    explicit Transaction(const QString &path)
-        : m_path(path), m_name(QStringLiteral("tarvolo-highscores-%1").arg(++s_serial))
-    {
-        try {
-            open();
-        } catch (...) {
-            close();
-            throw;
-        }
-    }
-    ~Transaction() { close(); }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    // Prepares a statement and binds the values in order.
-    QSqlQuery run(const QString &statement, const QVariantList &values = {})
-    {
-        QSqlQuery query(m_database);
-        if (!query.prepare(statement))
-            failed(m_path, query.lastError());
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            failed(m_path, query.lastError());
-        return query;
-    }
-
-    void commit()
-    {
-        if (!QSqlQuery(m_database).exec(QStringLiteral("COMMIT")))
-            failed(m_path, m_database.lastError());
-        m_committed = true;
-    }
-
-private:
-    void open()
-    {
-        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        // mode=rw: opening must never create the file; a read-only file is opened read-only.
-        QUrl url = QUrl::fromLocalFile(m_path);
-        url.setQuery(QStringLiteral("mode=rw"));
-        m_database.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        m_database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1500"));
-        if (!m_database.open())
-            failed(m_path, m_database.lastError());
-        QSqlQuery setup(m_database);
-        // The default rollback journal with a full sync at every commit: a
-        // crash or a power cut leaves either the old or the new rows, never a
-        // broken file.
-        if (!setup.exec(QStringLiteral("PRAGMA synchronous = FULL")))
-            failed(m_path, setup.lastError());
-        // IMMEDIATE takes the write lock at once: a file locked by another
-        // program fails here, before anything is read or changed.
-        if (!setup.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            failed(m_path, setup.lastError());
-        m_begun = true;
-    }
-
-    void close()
-    {
-        if (m_database.isValid()) {
-            if (m_begun && !m_committed)
-                QSqlQuery(m_database).exec(QStringLiteral("ROLLBACK"));
-            m_database.close();
-        }
-        m_database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    static inline int s_serial = 0;
-    QString m_path;
-    QString m_name;
-    QSqlDatabase m_database;
-    bool m_begun = false;
-    bool m_committed = false;
+    SqliteScoreBackend local;
+    QString serverSetting; // the setting the server back end was made for
+    std::unique_ptr<PostgresScoreBackend> server;
+    bool serverDown = false; // after a fault: the local lists stand in
 };
 
-// Makes a new file under a temporary name beside path, lets fill() write it,
-// and moves it into place whole, so that no half-made file is ever found under
-// the real name. rename() never replaces an existing file: if another program
-// made one meanwhile, that one is kept and the draft is dropped.
-void createWith(const QString &path, const std::function<void(const QString &draft)> &fill)
+Store &store()
 {
-    QTemporaryFile draft(path + QStringLiteral(".new-XXXXXX"));
-    draft.setAutoRemove(true);
-    if (!draft.open())
-        fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: %2")
-                       .arg(QDir::toNativeSeparators(path), draft.errorString()));
-    draft.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    draft.close();
-    fill(draft.fileName());
-    QFile finished(draft.fileName());
-    if (finished.rename(path))
-        draft.setAutoRemove(false);
-    else if (!QFileInfo::exists(path))
-        fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: %2")
-                       .arg(QDir::toNativeSeparators(path), finished.errorString()));
+    static Store instance;
+    return instance;
 }
 
-// The player's own file starts as a copy of the rows in the program folder's
-// file. The source is only read, and it must hold the three tables: a copy of
-// a broken file would leave the player with a broken file of their own.
-void copyRows(const QString &source, const QString &draft)
+// The server back end the settings name, or none for the local lists.
+PostgresScoreBackend *configuredServer()
 {
-    const QString name = QStringLiteral("tarvolo-highscores-source");
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        QUrl url = QUrl::fromLocalFile(source);
-        url.setQuery(QStringLiteral("mode=ro"));
-        database.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1500"));
-        QSqlError error;
-        if (!database.open()) {
-            error = database.lastError();
-        } else {
-            QSqlQuery query(database);
-            for (const char *table : TableNames) {
-                if (!query.exec(QStringLiteral("SELECT Name, Time, Score, Newscore FROM %1 LIMIT 0").arg(QLatin1String(table)))) {
-                    error = query.lastError();
-                    break;
-                }
-            }
-            // A consistent copy of the whole file, made through the engine.
-            if (!error.isValid()) {
-                query.prepare(QStringLiteral("VACUUM INTO ?"));
-                query.addBindValue(draft);
-                if (!query.exec())
-                    error = query.lastError();
-            }
-        }
-        database.close();
-        if (error.isValid()) {
-            database = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            failed(source, error);
-        }
+    Store &s = store();
+    const QString setting = ScoreServer::setting();
+    if (setting != s.serverSetting) {
+        s.serverSetting = setting;
+        s.server = setting.isEmpty() ? nullptr : std::make_unique<PostgresScoreBackend>(ScoreServer(setting));
+        s.serverDown = false;
     }
-    QSqlDatabase::removeDatabase(name);
+    return s.server.get();
 }
 
-QString openDatabase()
+QString faultText(const ScoreServer &server, const QString &reason)
 {
-    const QString path = AssetPaths::databasePath();
-    if (QFileInfo::exists(path))
-        return path;
-    const QString shared = AssetPaths::programDatabasePath();
-    if (path != shared) {
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder))
-            fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: the folder \"%2\" cannot be made.")
-                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
-        if (QFileInfo(shared).isReadable()) {
-            createWith(path, [&](const QString &draft) { copyRows(shared, draft); });
-            return path;
-        }
+    return QStringLiteral("Tarvolo cannot use the class's high-score server (%1): %2").arg(server.description(), reason);
+}
+
+QString problemText(const ScoreServer &server)
+{
+    return QStringLiteral("%1\nServer: %2.").arg(server.problem(), server.description());
+}
+
+// Runs the operation on the class's server if the settings name one and it
+// has not failed since it was last tried. False: the local lists stand in
+// (after a fault the player has been told, with the consequence).
+template <typename Operation>
+bool onServer(const QString &consequence, Operation operation)
+{
+    PostgresScoreBackend *server = configuredServer();
+    Store &s = store();
+    if (!server || s.serverDown)
+        return false;
+    if (!server->server().isUsable()) {
+        s.serverDown = true;
+        showNotice(problemText(server->server()) + QStringLiteral("\n\n") + consequence);
+        return false;
     }
-    createIfMissing(path);
-    return path;
-}
-
-// The listing order: best first, and among equal scores the older row first
-// (a new row always gets a higher rowid than every row in the table).
-QString listingQuery(const QString &table)
-{
-    return QStringLiteral("SELECT rowid, Name, Time, Score, Newscore FROM %1 ORDER BY Score DESC, rowid ASC")
-        .arg(table);
+    try {
+        operation(*server);
+        return true;
+    } catch (const ScoreBackendFault &fault) {
+        s.serverDown = true;
+        showNotice(faultText(server->server(), fault.reason) + QStringLiteral("\n\n") + consequence);
+        return false;
+    }
 }
 
 } // namespace
 
-void createIfMissing(const QString &path)
-{
-    if (QFileInfo::exists(path))
-        return;
-    createWith(path, [](const QString &draft) {
-        Transaction transaction(draft);
-        for (const char *table : TableNames)
-            transaction.run(QStringLiteral("CREATE TABLE %1 (Name TEXT, Time TEXT, Score INTEGER, Newscore BOOLEAN)")
-                                .arg(QLatin1String(table)));
-        transaction.commit();
-    });
-}
-
 void markScoresOld(Integer gameMode)
 {
-    const QString table = tableFor(gameMode);
-    Transaction transaction(openDatabase());
-    transaction.run(QStringLiteral("UPDATE %1 SET Newscore = ?").arg(table), {false});
-    transaction.commit();
+    const QString table = QLatin1String(tableFor(gameMode).name);
+    retryServer();
+    if (!onServer(GameKeptLocally, [&](ScoreBackend &server) { server.markScoresOld(table); }))
+        store().local.markScoresOld(table);
 }
 
 int countScoresAtLeast(Integer gameMode, Long score)
 {
-    const QString table = tableFor(gameMode);
-    Transaction transaction(openDatabase());
+    const QString table = QLatin1String(tableFor(gameMode).name);
     int count = 0;
-    {
-        QSqlQuery query = transaction.run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Score >= ?").arg(table), {score});
-        if (query.next())
-            count = query.value(0).toInt();
-    }
-    transaction.commit();
+    if (!onServer(ScoreKeptLocally, [&](ScoreBackend &server) { count = server.countScoresAtLeast(table, score); }))
+        count = store().local.countScoresAtLeast(table, score);
     return count;
 }
 
 qint64 addScore(Integer gameMode, const QString &name, Long score, const QString &time)
 {
-    const QString table = tableFor(gameMode);
-    Transaction transaction(openDatabase());
-    qint64 rowId = 0;
-    {
-        // A null QString would be stored as NULL; an empty name stays an empty text.
-        const QString storedName = name.isNull() ? QStringLiteral("") : name;
-        const QString storedTime = time.isNull() ? QStringLiteral("") : time;
-        QSqlQuery query = transaction.run(
-            QStringLiteral("INSERT INTO %1 (Name, Time, Score, Newscore) VALUES (?, ?, ?, ?)").arg(table),
-            {storedName, storedTime, score, true});
-        rowId = query.lastInsertId().toLongLong();
+    const QString table = QLatin1String(tableFor(gameMode).name);
+    qint64 key = 0;
+    if (onServer(ScoreKeptLocally, [&](ScoreBackend &server) { key = server.addScore(table, name, score, time); }))
+        return key;
+    if (configuredServer()) {
+        // The server failed after this game began: its local list was never marked.
+        store().local.markScoresOld(table);
     }
-    transaction.commit();
-    return rowId;
+    return store().local.addScore(table, name, score, time);
 }
 
 QList<ScoreRow> readScoreList(Integer gameMode)
 {
-    const QString table = tableFor(gameMode);
-    Transaction transaction(openDatabase());
+    const QString table = QLatin1String(tableFor(gameMode).name);
     QList<ScoreRow> rows;
-    QVariant rowBeyondList;
-    {
-        QSqlQuery query = transaction.run(listingQuery(table));
-        while (query.next()) {
-            if (rows.size() == ListLength) {
-                rowBeyondList = query.value(0);
-                break;
-            }
-            rows.append({query.value(1).toString(), query.value(2).toString(), query.value(3).toString(),
-                         query.value(4).toBool()});
-        }
-    }
-    // Only the one row that stands next after the list goes.
-    if (rowBeyondList.isValid())
-        transaction.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {rowBeyondList});
-    transaction.commit();
+    if (!onServer(ListsShownLocally, [&](ScoreBackend &server) { rows = server.readScoreList(table, ListLength); }))
+        rows = store().local.readScoreList(table, ListLength);
     return rows;
 }
 
 void clearScoreList(Integer gameMode)
 {
-    const QString table = tableFor(gameMode);
-    Transaction transaction(openDatabase());
-    transaction.run(QStringLiteral("DELETE FROM %1").arg(table));
-    transaction.commit();
+    const ScoreTables::Table &table = tableFor(gameMode);
+    PostgresScoreBackend *server = configuredServer();
+    if (!server) {
+        store().local.clearScoreList(QLatin1String(table.name));
+        return;
+    }
+    // Erasing means the class's list; the local one is never erased in its place.
+    const QString notErased = QStringLiteral("The %1 list on the class's high-score server (%2) was not erased")
+                                  .arg(QLatin1String(table.game), server->server().description());
+    if (!server->server().isUsable()) {
+        showNotice(problemText(server->server()) + QStringLiteral("\n\n") + notErased + QLatin1Char('.'));
+        return;
+    }
+    try {
+        server->clearScoreList(QLatin1String(table.name));
+    } catch (const ScoreBackendFault &fault) {
+        showNotice(notErased + QStringLiteral(": ") + fault.reason);
+    }
+}
+
+void retryServer()
+{
+    store().serverDown = false;
+}
+
+void createIfMissing(const QString &path)
+{
+    SqliteScoreBackend::createIfMissing(path);
 }
 
 } // namespace HighScoreStore

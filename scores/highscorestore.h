@@ -1,55 +1,48 @@
 #pragma once
 
 #include "gamestate.h"
+#include "scorebackend.h"
 
 #include <QList>
 #include <QString>
 
-// One row of a high-score list as the window shows it.
-struct ScoreRow
-{
-    QString name;
-    QString time;
-    QString score;
-    bool isNew = false;
-};
-
-// The high-score lists in the database file "highscores.mdb": one table per
-// game (1 pickstates, 2 pickall, 3 picknames), each row a Name, a Time, a
-// Score and a Newscore mark. The file is the one AssetPaths::databasePath()
-// names: the program folder's when it can be written there, else the
-// player's own.
+// The high-score lists, one table per game (1 pickstates, 2 pickall,
+// 3 picknames), each row a Name, a Time and a Score. The windows call only
+// these functions and never learn where the lists live:
 //
-// Every operation opens the file, does its work in one transaction and closes
-// the file again; nothing is kept in memory between operations. A missing file
-// is created with its three empty tables; a missing file of the player's own
-// starts instead as a copy of the program folder's file when that one can be
-// read. A file that cannot be used (not a database, a table or field missing,
-// locked by another program) ends the program through fatalError() with the
-// engine's error and the file's name; so does any change to a read-only file of
-// the player's own (the lists of one can still be shown). Such a file is never
-// rewritten or re-created.
+// - By default in the local database file (SqliteScoreBackend): rows carry a
+//   Newscore mark, and a file that cannot be used ends the program.
+// - When the settings name a class's PostgreSQL server (section "Scores",
+//   key "server"; see ScoreServer) on that server (PostgresScoreBackend).
+//   A fault there never ends the game: the player is told once, naming the
+//   server and its reason (showNotice()), and the local lists stand in until
+//   the server is tried again, at the start of the next game or when the
+//   menu shows the lists. A finished game's score is then kept locally. Only
+//   erasing never falls back: a list the server would not erase stays.
 //
 // Rows with equal scores are listed oldest first.
 namespace HighScoreStore {
 
 inline constexpr int ListLength = 17;
 
-// Sets Newscore false on every row; the menu calls it before each game.
+// Before each game: no row of the game's list counts as new any more.
 void markScoresOld(Integer gameMode);
 // The number of rows whose Score is at least score (rows without a score do
 // not count). A score qualifies for the list when this is below ListLength.
 int countScoresAtLeast(Integer gameMode, Long score);
-// Appends a row marked new and returns its row id.
+// Adds a row marked new and returns its key.
 qint64 addScore(Integer gameMode, const QString &name, Long score, const QString &time);
-// Up to ListLength rows, best first. Deletes the row that stands next after
-// them, if there is one (the list keeps ListLength rows).
+// Up to ListLength rows, best first. The list keeps its ListLength best rows.
 QList<ScoreRow> readScoreList(Integer gameMode);
 // Deletes every row of the game's table.
 void clearScoreList(Integer gameMode);
 
-// Creates the database file with its three empty tables unless a file of that
-// name exists; an existing file is left exactly as it is.
+// Tries the class's server again at the next operation after an earlier
+// fault; the menu calls it before it shows the lists.
+void retryServer();
+
+// Creates the local database file with its three empty tables unless a file
+// of that name exists; an existing file is left exactly as it is.
 void createIfMissing(const QString &path);
 
 } // namespace HighScoreStore

@@ -22,9 +22,10 @@ esac
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-sqlite libgl-dev
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libgl-dev
     libgif-dev
     fonts-liberation2 fonts-dejavu-core
+    postgresql
 )
 # Building the Debian package and checking it with Debian's own tools.
 package_tools=(

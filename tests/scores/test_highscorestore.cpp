@@ -1,4 +1,5 @@
 #include "highscorestore.h"
+#include "storecases.h"
 #include "storefixture.h"
 
 #include <QMap>
@@ -11,20 +12,18 @@
 using namespace HighScoreStore;
 
 namespace {
-constexpr Long Lowest = std::numeric_limits<Long>::min();
-
-int rowsIn(Integer gameMode)
+class LocalTarget : public StoreTarget
 {
-    return countScoresAtLeast(gameMode, Lowest);
-}
+public:
+    explicit LocalTarget(const StoreFixture &fixture) : m_fixture(fixture) {}
+    int tableCount() const override
+    {
+        return m_fixture.sql("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
+    }
 
-QStringList names(const QList<ScoreRow> &rows)
-{
-    QStringList result;
-    for (const ScoreRow &row : rows)
-        result << row.name;
-    return result;
-}
+private:
+    const StoreFixture &m_fixture;
+};
 
 // The description fatalError() was called with, or nothing if it was not called.
 template <typename Operation>
@@ -73,7 +72,16 @@ private slots:
         QCOMPARE(names(readScoreList(PickStates)), QStringList{"Ann"});
     }
 
-    void listIsBestFirstWithTextValuesAndNewMark()
+    // The behaviour every back end shares.
+    void storeCases_data() { addStoreCaseRows(); }
+    void storeCases()
+    {
+        QFETCH(QString, storeCase);
+        runStoreCase(storeCase, LocalTarget(*m_fixture));
+    }
+
+    // Locally every row added since the list was last marked old is new.
+    void rowsAddedWithoutMarkingAreAllNew()
     {
         addScore(PickStates, "Ann", 700, "01:10:00");
         markScoresOld(PickStates);
@@ -90,18 +98,11 @@ private slots:
         QCOMPARE(rows[2].isNew, true);
     }
 
-    void qualifyingAgainstAFullList()
+    void rowWithoutAScoreDoesNotCount()
     {
-        for (int i = 0; i < ListLength; ++i)
-            addScore(PickStates, QStringLiteral("p%1").arg(i), 500 + 10 * i, "01:00:00");
-        QCOMPARE(countScoresAtLeast(PickStates, 500), 17); // does not qualify
-        QCOMPARE(countScoresAtLeast(PickStates, 501), 16); // qualifies
-        QCOMPARE(countScoresAtLeast(PickStates, 661), 0);
         addScore(FindAllStates, "low", 1, "09:00:00");
-        QCOMPARE(countScoresAtLeast(FindAllStates, 0), 1); // fewer than 17: any score qualifies
-        // A row without a score does not count.
         m_fixture->sql("INSERT INTO pickall (Name, Time) VALUES ('none', '00:00:00')");
-        QCOMPARE(countScoresAtLeast(FindAllStates, Lowest), 1);
+        QCOMPARE(countScoresAtLeast(FindAllStates, LowestScore), 1);
     }
 
     void readingTrimsOnlyTheEighteenthRow()
@@ -120,68 +121,6 @@ private slots:
         QCOMPARE(rowsIn(PickNames), 17);
         QCOMPARE(readScoreList(PickNames).size(), 17);
         QCOMPARE(rowsIn(PickNames), 17);
-    }
-
-    void equalScoresListOlderRowsFirst()
-    {
-        // 16 rows of 500 and one of 400: a new 500 qualifies, lands 17th
-        // after the older 500s, and the 400 is trimmed.
-        for (int i = 0; i < 16; ++i)
-            addScore(PickStates, QStringLiteral("old%1").arg(i), 500, "01:00:00");
-        addScore(PickStates, "low", 400, "01:00:00");
-        markScoresOld(PickStates);
-        QCOMPARE(countScoresAtLeast(PickStates, 500), 16);
-        addScore(PickStates, "new", 500, "00:59:00");
-        const QList<ScoreRow> rows = readScoreList(PickStates);
-        QCOMPARE(rows.size(), 17);
-        for (int i = 0; i < 16; ++i)
-            QCOMPARE(rows[i].name, QStringLiteral("old%1").arg(i));
-        QCOMPARE(rows[16].name, QStringLiteral("new"));
-        QVERIFY(rows[16].isNew);
-        QCOMPARE(rowsIn(PickStates), 17);
-    }
-
-    void operationsTouchOnlyTheirOwnTable()
-    {
-        addScore(PickStates, "a", 1, "x");
-        addScore(FindAllStates, "b", 2, "x");
-        addScore(PickNames, "c", 3, "x");
-        markScoresOld(FindAllStates);
-        QVERIFY(readScoreList(PickStates).first().isNew);
-        QVERIFY(!readScoreList(FindAllStates).first().isNew);
-        QVERIFY(readScoreList(PickNames).first().isNew);
-        clearScoreList(PickNames);
-        QCOMPARE(rowsIn(PickStates), 1);
-        QCOMPARE(rowsIn(FindAllStates), 1);
-        QCOMPARE(rowsIn(PickNames), 0);
-        // Clearing a full table empties it.
-        for (int i = 0; i < 18; ++i)
-            addScore(PickStates, "p", i, "x");
-        clearScoreList(PickStates);
-        QVERIFY(readScoreList(PickStates).isEmpty());
-    }
-
-    void namesAreStoredExactly_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << QString("");
-        QTest::newRow("blanks kept") << QString("  Ann  ");
-        QTest::newRow("quotes") << QString("O'Brien \"the\" `great`");
-        QTest::newRow("sql") << QString("x'); DROP TABLE pickstates; --");
-        QTest::newRow("100000 characters") << QString(100000, QChar('W'));
-        QTest::newRow("right to left") << QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627");
-        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600\U0001F30E x");
-        QTest::newRow("controls") << QString::fromUtf8("a\nb\tc\rd\u202e\x01") + QChar(0) + QString("e");
-    }
-    void namesAreStoredExactly()
-    {
-        QFETCH(QString, name);
-        addScore(PickStates, name, 10, "00:10:00");
-        const QList<ScoreRow> rows = readScoreList(PickStates);
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().name.size(), name.size());
-        QVERIFY(rows.first().name == name);
-        QCOMPARE(m_fixture->sql("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt(), 3);
     }
 
     void unusableFileEndsTheProgramAndIsKept_data()

@@ -25,10 +25,11 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libgl-dev
     libgif-dev
     fonts-liberation2 fonts-dejavu-core
-    postgresql
 )
-# Building the Debian package and checking it with Debian's own tools.
-package_tools=(
+# For the tests only: a throwaway PostgreSQL server for the class-server tests,
+# and Debian's own tools to build the package and check it.
+test_tools=(
+    postgresql
     build-essential dpkg-dev debhelper lintian desktop-file-utils appstream
 )
 
@@ -94,7 +95,7 @@ play)
     exec "$here/build/tarvolo"
     ;;
 test)
-    install_missing "${packages[@]}" "${package_tools[@]}"
+    install_missing "${packages[@]}" "${test_tools[@]}"
     export QT_QPA_PLATFORM=offscreen
     build "$here/build" all
     (cd "$here/build" && ctest --output-on-failure -j "$jobs")

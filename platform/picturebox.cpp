@@ -1,6 +1,7 @@
 #include "picturebox.h"
 
 #include "failure.h"
+#include "pictureratio.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -41,9 +42,19 @@ void PictureBox::setBackColor(const QColor &colour)
     update();
 }
 
+void PictureBox::setPicture(const QPixmap &picture, const QPoint &offset)
+{
+    m_picture = picture;
+    m_pictureOffset = offset;
+    m_pictureFile.clear();
+    update();
+}
+
 void PictureBox::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_pictureOffset = QPoint();
+    m_pictureFile.clear();
     if (m_autoSize && !picture.isNull()) {
         const QSize sized = picture.size() + QSize(2 * borderWidth(), 2 * borderWidth());
         // Even a resize to the same size makes Qt work out again which parts of
@@ -56,12 +67,33 @@ void PictureBox::setPicture(const QPixmap &picture)
 
 void PictureBox::loadPicture(const QString &path)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    QString error;
+    const qreal ratio = devicePixelRatio();
+    const QImage image = PictureRatio::read(path, ratio, &error);
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(path), reader.errorString()));
+                       .arg(QDir::toNativeSeparators(PictureRatio::fileAt(path, PictureRatio::drawnRatioFor(ratio))),
+                            error));
     setPicture(QPixmap::fromImage(image));
+    m_pictureFile = path;
+    m_pictureRatio = ratio;
+}
+
+void PictureBox::setFineShape(const QRegion &shape, int ratio)
+{
+    m_fineShape = shape;
+    m_fineShapeRatio = ratio;
+    update();
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    // Moved to a screen of another ratio: the picture read for the old one is
+    // read again for the new one.
+    if (event->type() == QEvent::ScreenChangeInternal && !m_pictureFile.isEmpty()
+        && devicePixelRatio() != m_pictureRatio)
+        loadPicture(m_pictureFile);
+    return QWidget::event(event);
 }
 
 void PictureBox::clearPicture()
@@ -69,6 +101,7 @@ void PictureBox::clearPicture()
     if (m_picture.isNull())
         return;
     m_picture = QPixmap();
+    m_pictureFile.clear();
     update();
 }
 
@@ -94,6 +127,9 @@ void PictureBox::copyAppearanceFrom(const PictureBox &templateBox)
     m_border = templateBox.m_border;
     m_backColor = templateBox.m_backColor;
     m_picture = templateBox.m_picture;
+    m_pictureOffset = templateBox.m_pictureOffset;
+    m_pictureFile = templateBox.m_pictureFile;
+    m_pictureRatio = templateBox.m_pictureRatio;
     m_autoSize = templateBox.m_autoSize;
     resize(templateBox.size());
     move(templateBox.pos());
@@ -106,9 +142,15 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int edge = borderWidth();
+    if (!m_fineShape.isEmpty() && devicePixelRatio() > 1) {
+        // The region is set in the picture ratio's own pixels, then drawn in the box's.
+        painter.scale(1.0 / m_fineShapeRatio, 1.0 / m_fineShapeRatio);
+        painter.setClipRegion(m_fineShape);
+        painter.scale(m_fineShapeRatio, m_fineShapeRatio);
+    }
     painter.fillRect(rect(), m_backColor);
     if (!m_picture.isNull())
-        painter.drawPixmap(edge, edge, m_picture);
+        painter.drawPixmap(QPoint(edge, edge) + m_pictureOffset, m_picture);
     if (m_border == Border::Flat) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

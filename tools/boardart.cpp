@@ -1,5 +1,6 @@
 #include "boardart.h"
 
+#include "pixellines.h"
 #include "statecatalogue.h"
 
 #include <QPainter>
@@ -8,9 +9,16 @@
 #include <cmath>
 #include <numbers>
 
-QImage BoardArt::star()
+QImage BoardArt::canvas(QSize size, int ratio, QImage::Format format)
 {
-    QImage image(10, 9, QImage::Format_RGB32);
+    QImage image(size * ratio, format);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QImage BoardArt::star(int ratio)
+{
+    QImage image = canvas({10, 9}, ratio);
     image.fill(Qt::black);
     QPolygonF points;
     const QPointF centre(5.0, 4.9);
@@ -27,9 +35,9 @@ QImage BoardArt::star()
     return image;
 }
 
-QImage BoardArt::namePlate()
+QImage BoardArt::namePlate(int ratio)
 {
-    QImage image(253, 28, QImage::Format_RGB32);
+    QImage image = canvas({253, 28}, ratio);
     image.fill(NamePlateColour);
     // A fixed seed: the build gives the same plate every time.
     QRandomGenerator grain(1987);
@@ -42,18 +50,20 @@ QImage BoardArt::namePlate()
         }
     }
     QPainter painter(&image);
+    const PixelLines lines(painter, ratio);
+    const int w = image.width() / ratio, h = image.height() / ratio;
     painter.setPen(QColor(128, 104, 128));
-    painter.drawLine(0, 0, image.width() - 1, 0);
-    painter.drawLine(0, 0, 0, image.height() - 1);
+    painter.drawLine(0, 0, w - 1, 0);
+    painter.drawLine(0, 0, 0, h - 1);
     painter.setPen(QColor(44, 30, 44));
-    painter.drawLine(1, image.height() - 1, image.width() - 1, image.height() - 1);
-    painter.drawLine(image.width() - 1, 1, image.width() - 1, image.height() - 1);
+    painter.drawLine(1, h - 1, w - 1, h - 1);
+    painter.drawLine(w - 1, 1, w - 1, h - 1);
     return image;
 }
 
-QImage BoardArt::icon(const BoardGeometry &board)
+QImage BoardArt::icon(const BoardGeometry &board, int ratio)
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage image = canvas({32, 32}, ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -78,7 +88,7 @@ QImage BoardArt::icon(const BoardGeometry &board)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(70, 200, 80));
     painter.drawPath(land);
-    painter.resetTransform();
+    painter.resetTransform(); // the ratio's scale stays: it is not the painter's own
     painter.setClipping(false);
 
     QRadialGradient shine(centre - QPointF(6, 6), 12);
@@ -90,9 +100,9 @@ QImage BoardArt::icon(const BoardGeometry &board)
     return image;
 }
 
-QImage BoardArt::crossIcon()
+QImage BoardArt::crossIcon(int ratio)
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage image = canvas({32, 32}, ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

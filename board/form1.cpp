@@ -19,7 +19,6 @@
 #include "windowservices.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -69,7 +68,7 @@ Form1::~Form1() = default;
 void Form1::buildDesign()
 {
     setWindowTitle(Caption);
-    setWindowIcon(QIcon(QStringLiteral(":/art/icon.png"))); // QIcon finds the finer ones itself
+    setWindowIcon(WindowServices::sharedIcon(QStringLiteral(":/art/icon.png")));
     setAccessibleName(Caption);
     WindowServices::setClientSize(this, BoardUnits::ClientWidth, BoardUnits::ClientHeight);
 
@@ -161,7 +160,9 @@ void Form1::showDesignPictures()
     for (int n = 0; n < Picture6.size(); ++n)
         if (Picture6[n])
             Picture6[n]->setPicture(design(QStringLiteral("star")));
-    Picture4->setPicture(design(QStringLiteral("labelledmap")));
+    // The labelled map is decoded when F1 first shows it: many games never do.
+    if (Picture4->hasPicture())
+        Picture4->setPicture(design(QStringLiteral("labelledmap")));
     Picture5->setPicture(design(QStringLiteral("nameplate")));
     for (int d = 0; d < 10; ++d)
         Picture12[d]->setPicture(design(QStringLiteral("digit%1").arg(d)));
@@ -538,6 +539,8 @@ void Form1::Form_KeyDown(int keyCode)
         break;
     case WindowServices::KeyF1:
         game().namesShown = game().namesShown == 0 ? 1 : 0;
+        if (game().namesShown == 1 && !Picture4->hasPicture())
+            Picture4->setPicture(BoardPictures::design(QStringLiteral(":/art/labelledmap.png"), screenRatio));
         Picture4->setVisible(game().namesShown == 1);
         break;
     default:

@@ -10,13 +10,34 @@
 
 namespace {
 
-// Every 1x pixel that holds part of a finer pixel of the shape.
-QRegion coveringPixels(const QRegion &fine, int ratio)
+// Every 1x pixel of an area that holds part of a finer pixel of the shape.
+// Marked on a picture and read back row by row: joining the rectangles one by
+// one would take time with the square of their number.
+QRegion coveringPixels(const QRegion &fine, int ratio, const QRect &area)
 {
+    QImage touched(area.size(), QImage::Format_Grayscale8);
+    touched.fill(0);
+    for (const QRect &r : fine) {
+        const QRect pixels = QRect(QPoint(r.left() / ratio, r.top() / ratio), QPoint(r.right() / ratio, r.bottom() / ratio)) & area;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            std::fill_n(touched.scanLine(y) + pixels.left(), pixels.width(), uchar(1));
+    }
+    QList<QRect> rows;
+    for (int y = 0; y < touched.height(); ++y) {
+        const uchar *row = touched.constScanLine(y);
+        for (int x = 0; x < touched.width();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < touched.width() && row[x])
+                ++x;
+            rows << QRect(start, y, x - start, 1);
+        }
+    }
     QRegion covering;
-    for (const QRect &r : fine)
-        covering += QRect(QPoint(r.left() / ratio, r.top() / ratio),
-                          QPoint(r.right() / ratio, r.bottom() / ratio));
+    covering.setRects(rows.constData(), int(rows.size())); // one band per row, left to right
     return covering;
 }
 
@@ -54,7 +75,7 @@ void StateShape::showAt(int drawnRatio, const QString &oneXOutlineFile)
     // but the click region stays exactly the 1x one.
     m_fineShape = outline.region();
     m_window->setFineShape(m_fineShape, drawnRatio);
-    m_window->setMask(m_clickRegion + (coveringPixels(m_fineShape, drawnRatio) & m_window->rect()));
+    m_window->setMask(m_clickRegion + coveringPixels(m_fineShape, drawnRatio, m_window->rect()));
 }
 
 QPixmap StateShape::cropped(const QPixmap &picture, QPoint *offset) const
@@ -64,7 +85,7 @@ QPixmap StateShape::cropped(const QPixmap &picture, QPoint *offset) const
         return picture;
     }
     // Whole 1x pixels, so the part lies on the same pixel grid as the window.
-    const QRect logical = coveringPixels(QRegion(m_fineShape.boundingRect()), m_ratio).boundingRect();
+    const QRect logical = coveringPixels(QRegion(m_fineShape.boundingRect()), m_ratio, m_window->rect()).boundingRect();
     const qreal scale = picture.devicePixelRatio();
     const QRect part(qRound(logical.x() * scale), qRound(logical.y() * scale), qRound(logical.width() * scale),
                      qRound(logical.height() * scale));

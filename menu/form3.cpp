@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -101,7 +100,7 @@ Form3::Form3(QWidget *parent)
     setAccessibleName(QStringLiteral("Tarvolo"));
     // The background picture's words, which a screen reader cannot see.
     setAccessibleDescription(QStringLiteral("Choose Your Game"));
-    setWindowIcon(QIcon(menuArt(QStringLiteral("icon")))); // QIcon finds the finer ones itself
+    setWindowIcon(WindowServices::sharedIcon(menuArt(QStringLiteral("icon"))));
     m_backgroundRatio = devicePixelRatio();
     m_background = menuPicture(QStringLiteral("menu_background"), m_backgroundRatio);
     WindowServices::setClientSize(this, 609, 472);

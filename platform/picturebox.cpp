@@ -83,8 +83,29 @@ void PictureBox::setFineShape(const QRegion &shape, int ratio)
 {
     m_fineShape = shape;
     m_fineShapeRatio = ratio;
+    m_screenShapeRatio = 0;
     update();
 }
+
+namespace {
+
+// A region of one pixel ratio in the pixels of another: every edge is moved
+// to the nearest pixel edge, so rows stay rows and nothing overlaps.
+QRegion scaledRegion(const QRegion &region, qreal factor)
+{
+    QList<QRect> rects;
+    for (const QRect &r : region) {
+        const QRect scaled(QPoint(qRound(r.left() * factor), qRound(r.top() * factor)),
+                           QPoint(qRound((r.right() + 1) * factor) - 1, qRound((r.bottom() + 1) * factor) - 1));
+        if (!scaled.isEmpty())
+            rects << scaled;
+    }
+    QRegion scaled;
+    scaled.setRects(rects.constData(), int(rects.size()));
+    return scaled;
+}
+
+} // namespace
 
 bool PictureBox::event(QEvent *event)
 {
@@ -142,11 +163,15 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int edge = borderWidth();
-    if (!m_fineShape.isEmpty() && devicePixelRatio() > 1) {
-        // The region is set in the picture ratio's own pixels, then drawn in the box's.
-        painter.scale(1.0 / m_fineShapeRatio, 1.0 / m_fineShapeRatio);
-        painter.setClipRegion(m_fineShape);
-        painter.scale(m_fineShapeRatio, m_fineShapeRatio);
+    if (const qreal ratio = devicePixelRatio(); !m_fineShape.isEmpty() && ratio > 1) {
+        // The clip is set in the screen's own pixels: a plain list of rectangles.
+        if (ratio != m_fineShapeRatio && ratio != m_screenShapeRatio) {
+            m_screenShape = scaledRegion(m_fineShape, ratio / m_fineShapeRatio);
+            m_screenShapeRatio = ratio;
+        }
+        painter.scale(1.0 / ratio, 1.0 / ratio);
+        painter.setClipRegion(ratio == m_fineShapeRatio ? m_fineShape : m_screenShape);
+        painter.resetTransform();
     }
     painter.fillRect(rect(), m_backColor);
     if (!m_picture.isNull())

@@ -83,6 +83,8 @@ private:
     qreal m_pictureRatio = 1; // the screen ratio it was read for
     QRegion m_fineShape;
     int m_fineShapeRatio = 1;
+    QRegion m_screenShape; // the fine shape in the screen's pixels, when its ratio is another
+    qreal m_screenShapeRatio = 0;
     bool m_autoSize = false;
     bool m_pressed = false;
 };

@@ -4,8 +4,9 @@
 #include "gameresult.h"
 #include "gamestate.h"
 #include "scorecolours.h"
+#include "sharedlookbutton.h"
+#include "windowservices.h"
 
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -30,7 +31,7 @@ Form2::Form2(QWidget *owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Your Score"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    setWindowIcon(WindowServices::sharedIcon(QStringLiteral(":/art/icon.png")));
     setAccessibleName(windowTitle());
     resize(353, 231);
     ScoreColours::paintBackground(this);
@@ -48,7 +49,7 @@ Form2::Form2(QWidget *owner)
     }
     m_label2[0]->setText(QStringLiteral("Finished!"));
 
-    m_command2 = new QPushButton(QStringLiteral("Ok"), this);
+    m_command2 = new SharedLookButton(QStringLiteral("Ok"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_command2->setGeometry(152, 192, 49, 30);
     m_command2->setDefault(true);

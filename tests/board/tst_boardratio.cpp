@@ -56,6 +56,8 @@ private slots:
         Form1 board;
         BoardFixture::prepareGame(&board, PickStates);
         QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QTest::keyClick(board.windowHandle(), Qt::Key_F1); // the labelled map is read when first shown
+        QTest::keyClick(board.windowHandle(), Qt::Key_F1);
         const std::pair<const char *, const PictureBox *> boxes[] = {
             {"map", board.Picture1}, {"labelled map", board.Picture4}, {"name plate", board.Picture5},
             {"clock", board.Picture13}, {"digit", board.Picture12[7]}, {"star", board.Picture6[5]},

@@ -53,13 +53,16 @@ bool makeFolderFor(const QString &file, QString *error)
     return false;
 }
 
+// Finer pictures are many and large, and the build writes them all: they are
+// compressed less than the 1x ones, which keep the bytes they always had.
 bool savePng(const QImage &image, const QString &path, QString *error)
 {
     if (!makeFolderFor(path, error))
         return false;
     QImage plain = image;
+    const bool finer = image.devicePixelRatio() > 1;
     plain.setDevicePixelRatio(1); // the ratio is in the file's name, not in the file
-    if (plain.save(path, "PNG"))
+    if (plain.save(path, "PNG", finer ? 80 : -1))
         return true;
     if (error)
         *error = QStringLiteral("cannot write %1").arg(path);
@@ -102,9 +105,10 @@ bool AssetGenerator::writeStateFiles(const QString &programFolder, int n, int ra
     auto target = [&](AssetKind kind, bool capital = false) {
         return PictureRatio::fileAt(AssetPaths::pathBelow(programFolder, kind, n, capital), ratio);
     };
-    auto writePicture = [&](const QImage &image, const QString &path) {
+    auto writePicture = [&](QImage image, const QString &path) {
         if (ratio == 1)
             return makeFolderFor(path, error) && GifWriter::write(image, path, error);
+        image.setDevicePixelRatio(ratio);
         return savePng(image, path, error);
     };
     for (const ButtonFolder &folder : ButtonFolders)

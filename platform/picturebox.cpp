@@ -65,8 +65,9 @@ void PictureBox::setPicture(const QPixmap &picture)
     update();
 }
 
-void PictureBox::loadPicture(const QString &path)
+void PictureBox::loadPicture(const QString &file)
 {
+    const QString path = file; // a copy: the box's own file is cleared below when it is read again
     QString error;
     const qreal ratio = devicePixelRatio();
     const QImage image = PictureRatio::read(path, ratio, &error);

@@ -15,7 +15,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -129,10 +134,32 @@ bool AssetGenerator::writeStateFiles(const QString &programFolder, int n, int ra
 
 bool AssetGenerator::writeAssetTree(const QString &programFolder, QString *error) const
 {
-    for (const int ratio : {1, 2, 3})
-        for (int n = 0; n < StateCount; ++n)
-            if (!writeStateFiles(programFolder, n, ratio, error))
-                return false;
+    // The states' files are independent of each other: they are written on
+    // every core, from rasters made beforehand (the build waits for this step).
+    for (const int ratio : {2, 3})
+        rasterAt(ratio);
+    const int jobs = 3 * StateCount;
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    std::mutex firstError;
+    auto work = [&] {
+        for (int job = next++; job < jobs && !failed; job = next++) {
+            QString jobError;
+            if (!writeStateFiles(programFolder, job % StateCount, 1 + job / StateCount, &jobError)) {
+                const std::lock_guard lock(firstError);
+                if (!failed.exchange(true) && error)
+                    *error = jobError;
+            }
+        }
+    };
+    std::vector<std::thread> workers(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (std::thread &worker : workers)
+        worker = std::thread(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    if (failed)
+        return false;
     // The star's black is its transparent colour: the star window shows only the star.
     return RegionWriter::write(BoardArt::star(), qRgb(0, 0, 0),
                                QDir(programFolder).filePath(AssetPaths::starOutlineRelativePath()), error);

@@ -1,53 +1,74 @@
 #include "boardpictures.h"
 
 #include "failure.h"
-#include "picturefailure.h"
+#include "pictureratio.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QPixmapCache>
 
 namespace BoardPictures {
 
-QPixmap fromFile(const QString &path)
+namespace {
+
+// One entry per picture and screen ratio: a board on a 2x screen shares the 2x ones.
+QString cacheKey(const QString &path, qreal ratio)
 {
-    QPixmap picture;
-    if (QPixmapCache::find(path, &picture))
-        return picture;
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    return ratio == 1 ? path : QStringLiteral("%1@%2").arg(path).arg(ratio);
+}
+
+QPixmap read(const QString &path, qreal ratio)
+{
+    QString error;
+    const QImage image = PictureRatio::read(path, ratio, &error);
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(path), pictureReadFailure(reader)));
-    picture = QPixmap::fromImage(image);
-    QPixmapCache::insert(path, picture);
+                       .arg(QDir::toNativeSeparators(PictureRatio::fileAt(path, PictureRatio::drawnRatioFor(ratio))),
+                            error));
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QPixmap fromFile(const QString &path, qreal ratio, bool keep)
+{
+    const QString key = cacheKey(path, ratio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = read(path, ratio);
+    if (keep)
+        QPixmapCache::insert(key, picture);
     return picture;
 }
 
-void prefetch(const QString &path)
+void prefetch(const QString &path, qreal ratio)
 {
+    const QString key = cacheKey(path, ratio);
     QPixmap picture;
-    if (QPixmapCache::find(path, &picture))
+    if (QPixmapCache::find(key, &picture))
         return;
-    const QImage image = QImageReader(path).read();
+    const QImage image = PictureRatio::read(path, ratio);
     if (!image.isNull())
-        QPixmapCache::insert(path, QPixmap::fromImage(image));
+        QPixmapCache::insert(key, QPixmap::fromImage(image));
 }
 
-void forget(const QString &path)
+void forget(const QString &path, qreal ratio)
 {
-    QPixmapCache::remove(path);
+    QPixmapCache::remove(cacheKey(path, ratio));
 }
 
-QPixmap design(const QString &resource)
+QPixmap design(const QString &resource, qreal ratio)
 {
     // Shared like the asset pictures: each new board would otherwise decode the maps again.
+    const QString key = cacheKey(resource, ratio);
     QPixmap picture;
-    if (QPixmapCache::find(resource, &picture))
+    if (QPixmapCache::find(key, &picture))
         return picture;
-    if (!picture.load(resource))
+    const QImage image = PictureRatio::read(resource, ratio);
+    if (image.isNull())
         fatalError(QStringLiteral("The board's design picture %1 is missing from the program.").arg(resource));
-    QPixmapCache::insert(resource, picture);
+    picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, picture);
     return picture;
 }
 

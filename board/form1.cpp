@@ -9,11 +9,13 @@
 #include "fonts.h"
 #include "gamerules.h"
 #include "hoverhighlight.h"
+#include "pictureratio.h"
 #include "randomsource.h"
 #include "regionerror.h"
 #include "settingsstore.h"
 #include "statecatalogue.h"
 #include "statecolours.h"
+#include "stateshape.h"
 #include "windowservices.h"
 
 #include <QCloseEvent>
@@ -55,6 +57,7 @@ const QColor White = Colours::toQColor(Colours::White);
 Form1::Form1(QWidget *owner)
     : QDialog(owner)
 {
+    screenRatio = devicePixelRatio();
     buildDesign();
     Form_Load();
 }
@@ -65,14 +68,13 @@ Form1::~Form1() = default;
 void Form1::buildDesign()
 {
     setWindowTitle(Caption);
-    setWindowIcon(BoardPictures::design(QStringLiteral(":/art/icon.png")));
+    setWindowIcon(WindowServices::sharedIcon(QStringLiteral(":/art/icon.png")));
     setAccessibleName(Caption);
     WindowServices::setClientSize(this, BoardUnits::ClientWidth, BoardUnits::ClientHeight);
 
     Picture1 = new PictureBox(this);
     Picture1->setBorder(PictureBox::Border::Sunken);
     Picture1->setGeometry(5, 4, 777, 478);
-    Picture1->setPicture(BoardPictures::design(QStringLiteral(":/art/map.png")));
     Picture1->setAccessibleName(tr("Map"));
 
     auto *state0 = new PictureBox(Picture1, 0);
@@ -87,7 +89,6 @@ void Form1::buildDesign()
     auto *star0 = new PictureBox(Picture1, 0);
     star0->setAutoSize(true);
     star0->setAttribute(Qt::WA_OpaquePaintEvent, false); // shaped too, as above
-    star0->setPicture(BoardPictures::design(QStringLiteral(":/art/star.png")));
     Picture6.setMember0(star0);
 
     // The map's shapes and the name buttons take answers: screen readers may
@@ -106,14 +107,12 @@ void Form1::buildDesign()
     // The same sunken edge as the map, so the labelled map lies on it pixel for pixel.
     Picture4->setBorder(PictureBox::Border::Sunken);
     Picture4->resize(777, 478);
-    Picture4->setPicture(BoardPictures::design(QStringLiteral(":/art/labelledmap.png")));
     Picture4->setAccessibleName(tr("Map with names"));
     Picture4->hide();
 
     Picture5 = new PictureBox(this);
     Picture5->setGeometry(4, 452, 253, 28);
     Picture5->setBackColor(QColor(80, 60, 80));
-    Picture5->setPicture(BoardPictures::design(QStringLiteral(":/art/nameplate.png")));
     Picture5->setAccessibleName(tr("Name plate"));
 
     Label3 = new QLabel(QStringLiteral("Arizona"), Picture5);
@@ -129,14 +128,14 @@ void Form1::buildDesign()
     for (int d = 0; d < 10; ++d) {
         Picture12[d] = new PictureBox(this, d);
         Picture12[d]->resize(24, 35);
-        Picture12[d]->setPicture(BoardPictures::design(QStringLiteral(":/art/digit%1.png").arg(d)));
         Picture12[d]->hide();
     }
 
     Picture13 = new PictureBox(this);
     Picture13->setGeometry(311, 5, 169, 46);
-    Picture13->setPicture(BoardPictures::design(QStringLiteral(":/art/clockface.png")));
     Picture13->setAccessibleName(QStringLiteral("00:00:00"));
+
+    showDesignPictures();
 
     // The name plate, the clock and the labelled map lie above the map.
     Picture4->raise();
@@ -157,6 +156,60 @@ void Form1::buildDesign()
     connect(button0, &PictureBox::clicked, this, &Form1::Picture3_Click);
 
     WindowServices::centreOnScreen(this);
+}
+
+void Form1::showDesignPictures()
+{
+    auto design = [this](const QString &name) {
+        return BoardPictures::design(QStringLiteral(":/art/%1.png").arg(name), screenRatio);
+    };
+    Picture1->setPicture(design(QStringLiteral("map")));
+    for (int n = 0; n < Picture6.size(); ++n)
+        if (Picture6[n])
+            Picture6[n]->setPicture(design(QStringLiteral("star")));
+    // The labelled map is decoded when F1 first shows it: many games never do.
+    if (Picture4->hasPicture())
+        Picture4->setPicture(design(QStringLiteral("labelledmap")));
+    Picture5->setPicture(design(QStringLiteral("nameplate")));
+    for (int d = 0; d < 10; ++d)
+        Picture12[d]->setPicture(design(QStringLiteral("digit%1").arg(d)));
+    Picture13->setPicture(design(QStringLiteral("clockface")));
+}
+
+// On a screen finer than 1x each state window shows the finer outline drawn
+// for it; on a 1x screen nothing is made and the 1x regions shape it alone.
+void Form1::showFineShapes()
+{
+    const int ratio = PictureRatio::drawnRatioFor(screenRatio);
+    for (int n = 0; n < StateCount; ++n) {
+        if (!stateShapes[n] && (ratio == 1 || !stateRegions[n].holdsRegion()))
+            continue;
+        if (!stateShapes[n])
+            stateShapes[n] = new StateShape(Picture2[n], stateRegions[n].region());
+        stateShapes[n]->showAt(ratio, AssetPaths::path(AssetKind::StateOutline, n));
+    }
+}
+
+// Everything shown again from the pictures of the screen's ratio.
+void Form1::showPicturesForScreen()
+{
+    showDesignPictures();
+    showClockDigits(ClockText::fromElapsed(game().elapsedSeconds));
+    showFineShapes();
+    for (int n = 0; n < StateCount; ++n) {
+        showButtonPicture(n, buttonKinds[n]);
+        if (Picture2[n]->hasPicture())
+            showPressedState(n);
+    }
+}
+
+bool Form1::event(QEvent *event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != screenRatio) {
+        screenRatio = devicePixelRatio();
+        showPicturesForScreen();
+    }
+    return QDialog::event(event);
 }
 
 void Form1::placeOnBoard(QWidget *control, double left, double top)
@@ -207,7 +260,8 @@ void Form1::Form_Load()
         state.questionOrder[n] = static_cast<Integer>(n);
     state.hoveredState = NoHoveredState;
 
-    Picture3[0]->setPicture(BoardPictures::fromFile(AssetPaths::path(AssetKind::PlainButton, 0, state.playCapitals)));
+    Picture3[0]->setPicture(
+        BoardPictures::fromFile(AssetPaths::path(AssetKind::PlainButton, 0, state.playCapitals), screenRatio));
 
     const QString starFile = AssetPaths::starOutlinePath();
     for (int n = 0; n < StateCount; ++n) {
@@ -234,6 +288,7 @@ void Form1::Form_Load()
         window->setBackColor(stateColour(n));
         window->setAccessibleName(state.stateNames[n]);
     }
+    showFineShapes();
     // Stars were loaded first; they must stay visible above the state windows.
     for (int n = 0; n < StateCount; ++n)
         Picture6[n]->raise();
@@ -311,8 +366,9 @@ void Form1::prefetchAnswerPictures()
         // The last question's pictures that its answer did not show would only
         // take memory; those it showed live on in their boxes.
         for (const QString &path : std::as_const(prefetched))
-            BoardPictures::forget(path);
+            BoardPictures::forget(path, prefetchedRatio);
         prefetched.clear();
+        prefetchedRatio = screenRatio;
         const GameState &state = game();
         if (GameRules::isOver(state))
             return;
@@ -324,13 +380,17 @@ void Form1::prefetchAnswerPictures()
         if (state.gameMode != FindAllStates)
             prefetched << AssetPaths::path(AssetKind::WrongButton, asked, state.playCapitals);
         for (const QString &path : std::as_const(prefetched))
-            BoardPictures::prefetch(path);
+            BoardPictures::prefetch(path, prefetchedRatio);
     });
 }
 
 void Form1::showButtonPicture(int n, AssetKind kind)
 {
-    Picture3[n]->setPicture(BoardPictures::fromFile(AssetPaths::path(kind, n, game().playCapitals)));
+    // Every game shows the plain buttons again: they stay shared. A right or
+    // wrong button lives in its box only, for the game in play.
+    buttonKinds[n] = kind;
+    Picture3[n]->setPicture(BoardPictures::fromFile(AssetPaths::path(kind, n, game().playCapitals), screenRatio,
+                                                    kind == AssetKind::PlainButton));
     // What the green or red picture says to those who cannot see it.
     const QString mark = kind == AssetKind::RightButton ? tr("right")
         : kind == AssetKind::WrongButton                ? tr("wrong")
@@ -348,10 +408,22 @@ void Form1::markAsked(int n, bool asked)
         Picture2[n]->setAccessibleDescription(description);
 }
 
+void Form1::showPressedState(int n)
+{
+    const QPixmap pressed = BoardPictures::fromFile(AssetPaths::path(AssetKind::PressedState, n), screenRatio, false);
+    if (!stateShapes[n] || PictureRatio::drawnRatioFor(screenRatio) == 1) {
+        Picture2[n]->setPicture(pressed);
+        return;
+    }
+    QPoint offset;
+    const QPixmap part = stateShapes[n]->cropped(pressed, &offset);
+    Picture2[n]->setPicture(part, offset);
+}
+
 void Form1::markRightAnswer(int n)
 {
     if (game().leaveStates)
-        Picture2[n]->setPicture(BoardPictures::fromFile(AssetPaths::path(AssetKind::PressedState, n)));
+        showPressedState(n);
     else
         Picture2[n]->setBackColor(stateColour(n));
     if (game().leaveNames)
@@ -456,6 +528,12 @@ void Form1::Timer1_Timer()
     state.elapsedSeconds = clockSeconds();
     const ClockText clock = ClockText::fromElapsed(state.elapsedSeconds);
     state.timeText = clock.text();
+    showClockDigits(clock);
+    Picture13->setAccessibleName(state.timeText);
+}
+
+void Form1::showClockDigits(const ClockText &clock)
+{
     for (const ClockText::DigitPlace &place : ClockText::digitPlaces()) {
         const QString &part = clock.part(place.part);
         if (place.character >= part.size())
@@ -465,7 +543,6 @@ void Form1::Timer1_Timer()
         if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
             Picture13->copyPictureFrom(*Picture12[character.digitValue()], place.position);
     }
-    Picture13->setAccessibleName(state.timeText);
 }
 
 void Form1::Timer2_Timer()
@@ -508,6 +585,8 @@ void Form1::Form_KeyDown(int keyCode)
         break;
     case WindowServices::KeyF1:
         game().namesShown = game().namesShown == 0 ? 1 : 0;
+        if (game().namesShown == 1 && !Picture4->hasPicture())
+            Picture4->setPicture(BoardPictures::design(QStringLiteral(":/art/labelledmap.png"), screenRatio));
         Picture4->setVisible(game().namesShown == 1);
         break;
     default:

@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <array>
 
+class ClockText;
 class QLabel;
 class QTimer;
+class StateShape;
 
 // The game board: the map with its 48 shaped state windows and capital stars,
 // the name plate with the prompt, the clock and four rows of name buttons.
@@ -20,6 +22,9 @@ class QTimer;
 // the state colours and prepares a first game. Closing it abandons the game,
 // unloads the members and deletes the board; the owner builds a new one for
 // the next game. Escape and the end of a game only hide it.
+//
+// Its pictures are those drawn for the pixel ratio of the screen it is on; a
+// move to a screen of another ratio shows them again from that ratio's files.
 //
 // Before each game the owner sets the game mode and options, shows or hides
 // the name plate Picture5, starts (Pick Names) or stops Timer2, calls
@@ -49,6 +54,7 @@ public:
     QTimer *Timer2 = nullptr;             // the Pick Names flasher, 300 ms
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +83,11 @@ private:
     void markRightAnswer(int n);
     void showButtonPicture(int n, AssetKind kind);
     void markAsked(int n, bool asked);
+    void showPressedState(int n);
+    void showDesignPictures();
+    void showFineShapes();
+    void showPicturesForScreen();
+    void showClockDigits(const ClockText &clock);
     void prefetchAnswerPictures();
     void changeBrightness(double step);
     void abandonGame();
@@ -85,7 +96,11 @@ private:
 
     double startTime = 0; // monotonic clock seconds: too large for a Single's precision
     Integer flashPhase = 0; // 0 none; 1 next tick shows the colour; 2 next tick shows white
+    qreal screenRatio = 1; // device pixel ratio the pictures shown were read for
+    std::array<AssetKind, 48> buttonKinds{}; // which picture each name button shows
+    std::array<StateShape *, 48> stateShapes{}; // finer edges, made on the first screen finer than 1x
     QStringList prefetched; // decoded for the question in play; only one answer uses them
+    qreal prefetchedRatio = 1;
     bool prefetchOnPaint = false; // asked while hidden: decoded once the board is painted
     std::array<cDIBSectionRegion, 51> stateRegions;
     std::array<cDIBSectionRegion, 51> starRegions;

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Takes the README pictures from the real program, played with xdotool.
-#   xvfb-run -a -s "-screen 0 1024x768x24" bash docs/screenshots.sh BUILD_FOLDER OUT_FOLDER
+# Takes the README pictures from the real program, played with xdotool, and
+# the menu and the board again at the scale factors of finer screens (1.5, 2).
+#   xvfb-run -a -s "-screen 0 2048x1536x24" bash docs/screenshots.sh BUILD_FOLDER OUT_FOLDER
 # Needs xdotool, imagemagick and python3. The program runs from a folder of
 # its own (a copy of the executable beside links to the asset tree), with a
 # high-score file holding a few example rows and a settings folder of its own,
@@ -113,3 +114,30 @@ for k in 1 2 3 4 5 6; do import -window "$scores" "$run/scores$k.png"; sleep 0.1
 best=$(ls -S "$run"/scores?.png | head -1)
 cp "$best" "$out/highscores.png"
 kill $pid
+wait $pid 2>/dev/null || true
+
+# The menu and the board in play at scale factors 1, 1.5 and 2. Positions are
+# given in the windows' own (logical) pixels and scaled to the screen's.
+scaled() { awk -v a="$1" -v s="$scale" 'BEGIN { printf "%d", a * s }'; }
+for scale in 1 1.5 2; do
+    QT_SCALE_FACTOR=$scale "$run/tarvolo" &
+    pid=$!
+    sleep 3
+    menu=$(window "Tarvolo:")
+    geometry "$menu"; MX=$X; MY=$Y
+    import -window "$menu" "$out/menu-scale$scale.png"
+    xdotool mousemove $((MX + $(scaled 119))) $((MY + $(scaled 145))) click 1
+    sleep 3
+    board=$(window "Pick States:")
+    geometry "$board"; BX=$X; BY=$Y
+    for point in "420 200" "300 120" "600 300" "200 250" "480 330" "650 150" "150 100" "350 380"; do
+        set -- $point
+        xdotool mousemove $((BX + $(scaled $1))) $((BY + $(scaled $2))) click 1
+        sleep 0.25
+    done
+    xdotool mousemove $((BX + $(scaled 330))) $((BY + $(scaled 260)))
+    sleep 1
+    import -window "$board" "$out/board-scale$scale.png"
+    kill $pid
+    wait $pid 2>/dev/null || true
+done

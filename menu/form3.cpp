@@ -11,6 +11,7 @@
 #include "highscores.h"
 #include "highscorestore.h"
 #include "hyperlinklabel.h"
+#include "pictureratio.h"
 #include "randomsource.h"
 #include "settingsstore.h"
 #include "windowservices.h"
@@ -31,15 +32,20 @@ const QString settingsApp = QStringLiteral("VIRadozi");
 const QString readSection = QStringLiteral("Properties");
 const QString writeSection = QStringLiteral("properties");
 
+QString menuArt(const QString &name)
+{
+    return QStringLiteral(":/art/%1.png").arg(name);
+}
+
 // The menu's pictures are built into the program; one that does not load
 // means a broken build, which is reported like a missing asset file.
-QPixmap menuArt(const QString &name)
+QPixmap menuPicture(const QString &name, qreal ratio)
 {
-    const QString path = QStringLiteral(":/art/%1.png").arg(name);
-    QPixmap picture(path);
+    const QString path = menuArt(name);
+    const QImage picture = PictureRatio::read(path, ratio);
     if (picture.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": the file is missing or broken").arg(path));
-    return picture;
+    return QPixmap::fromImage(picture);
 }
 
 struct ButtonLook
@@ -101,8 +107,9 @@ Form3::Form3(QWidget *parent)
     setAccessibleName(QStringLiteral("Tarvolo"));
     // The background picture's words, which a screen reader cannot see.
     setAccessibleDescription(QStringLiteral("Choose Your Game"));
-    setWindowIcon(menuArt(QStringLiteral("icon")));
-    m_background = menuArt(QStringLiteral("menu_background"));
+    setWindowIcon(WindowServices::sharedIcon(menuArt(QStringLiteral("icon"))));
+    m_backgroundRatio = devicePixelRatio();
+    m_background = menuPicture(QStringLiteral("menu_background"), m_backgroundRatio);
     WindowServices::setClientSize(this, 609, 472);
 
     createButtons();
@@ -155,10 +162,10 @@ void Form3::createButtons()
         auto *raised = new PictureBox(this);
         raised->setBorder(PictureBox::Border::Flat);
         raised->setGeometry(QRect(look.position, QSize(134, 44)));
-        raised->setPicture(menuArt(QLatin1String(look.art) + QLatin1String("_up")));
+        raised->loadPicture(menuArt(QLatin1String(look.art) + QLatin1String("_up")));
         faces.setMember0(raised);
         PictureBox *pressed = faces.load(1);
-        pressed->setPicture(menuArt(QLatin1String(look.art) + QLatin1String("_down")));
+        pressed->loadPicture(menuArt(QLatin1String(look.art) + QLatin1String("_down")));
         for (PictureBox *face : {raised, pressed}) {
             face->setAccessibleName(QLatin1String(look.text));
             face->setCursor(Qt::PointingHandCursor);
@@ -207,8 +214,8 @@ void Form3::createOptions()
 
     Frame1 = new CaptionedFrame(QStringLiteral("Options"), QRect(93, 177, 434, 144), Fonts::dialogFont(12),
                                 menuBlue, this);
-    const QPixmap emptyBox = menuArt(QStringLiteral("check_empty"));
-    const QPixmap crossedBox = menuArt(QStringLiteral("check_crossed"));
+    const QString emptyBox = menuArt(QStringLiteral("check_empty"));
+    const QString crossedBox = menuArt(QStringLiteral("check_crossed"));
     for (int row = 0; row < 3; ++row) {
         const OptionRow &option = optionRows[row];
         ControlArray<PictureBox> &box = this->*option.box;
@@ -219,9 +226,9 @@ void Form3::createOptions()
         } else {
             empty = box.load(option.emptyMember);
         }
-        empty->setPicture(emptyBox);
+        empty->loadPicture(emptyBox);
         PictureBox *crossed = box.load(option.emptyMember + 1);
-        crossed->setPicture(crossedBox);
+        crossed->loadPicture(crossedBox);
         for (PictureBox *face : {empty, crossed}) {
             face->setGeometry(15, option.top, 20, 20);
             face->setAccessibleName(QLatin1String(option.caption));
@@ -378,6 +385,17 @@ void Form3::countExitTick()
         Timer1->stop();
         close();
     }
+}
+
+bool Form3::event(QEvent *event)
+{
+    // On a screen of another ratio the background is read again; the boxes read their own.
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != m_backgroundRatio) {
+        m_backgroundRatio = devicePixelRatio();
+        m_background = menuPicture(QStringLiteral("menu_background"), m_backgroundRatio);
+        update();
+    }
+    return QWidget::event(event);
 }
 
 void Form3::paintEvent(QPaintEvent *)

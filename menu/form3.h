@@ -52,6 +52,7 @@ public:
     HyperlinkLabel *hyperlink = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,7 +75,8 @@ private:
     void switchLeaveStates();
     void switchNamesOrCapitals(int index);
 
-    QPixmap m_background;
+    QPixmap m_background; // read for the ratio of the menu's screen
+    qreal m_backgroundRatio = 1;
     QPointer<Form1> m_board;
     ProgramEnding m_programEnding;
     qint16 exitTicks = 0;

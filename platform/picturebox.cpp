@@ -2,7 +2,7 @@
 
 #include "failure.h"
 #include "pictureboxaccessible.h"
-#include "picturefailure.h"
+#include "pictureratio.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -66,9 +66,19 @@ void PictureBox::setBackColor(const QColor &colour)
     update();
 }
 
+void PictureBox::setPicture(const QPixmap &picture, const QPoint &offset)
+{
+    m_picture = picture;
+    m_pictureOffset = offset;
+    m_pictureFile.clear();
+    update();
+}
+
 void PictureBox::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_pictureOffset = QPoint();
+    m_pictureFile.clear();
     if (m_autoSize && !picture.isNull()) {
         const QSize sized = picture.size() + QSize(2 * borderWidth(), 2 * borderWidth());
         // Even a resize to the same size makes Qt work out again which parts of
@@ -79,14 +89,57 @@ void PictureBox::setPicture(const QPixmap &picture)
     update();
 }
 
-void PictureBox::loadPicture(const QString &path)
+void PictureBox::loadPicture(const QString &file)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    const QString path = file; // a copy: the box's own file is cleared below when it is read again
+    QString error;
+    const qreal ratio = devicePixelRatio();
+    const QImage image = PictureRatio::read(path, ratio, &error);
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(path), pictureReadFailure(reader)));
+                       .arg(QDir::toNativeSeparators(PictureRatio::fileAt(path, PictureRatio::drawnRatioFor(ratio))),
+                            error));
     setPicture(QPixmap::fromImage(image));
+    m_pictureFile = path;
+    m_pictureRatio = ratio;
+}
+
+void PictureBox::setFineShape(const QRegion &shape, int ratio)
+{
+    m_fineShape = shape;
+    m_fineShapeRatio = ratio;
+    m_screenShapeRatio = 0;
+    update();
+}
+
+namespace {
+
+// A region of one pixel ratio in the pixels of another: every edge is moved
+// to the nearest pixel edge, so rows stay rows and nothing overlaps.
+QRegion scaledRegion(const QRegion &region, qreal factor)
+{
+    QList<QRect> rects;
+    for (const QRect &r : region) {
+        const QRect scaled(QPoint(qRound(r.left() * factor), qRound(r.top() * factor)),
+                           QPoint(qRound((r.right() + 1) * factor) - 1, qRound((r.bottom() + 1) * factor) - 1));
+        if (!scaled.isEmpty())
+            rects << scaled;
+    }
+    QRegion scaled;
+    scaled.setRects(rects.constData(), int(rects.size()));
+    return scaled;
+}
+
+} // namespace
+
+bool PictureBox::event(QEvent *event)
+{
+    // Moved to a screen of another ratio: the picture read for the old one is
+    // read again for the new one.
+    if (event->type() == QEvent::ScreenChangeInternal && !m_pictureFile.isEmpty()
+        && devicePixelRatio() != m_pictureRatio)
+        loadPicture(m_pictureFile);
+    return QWidget::event(event);
 }
 
 void PictureBox::clearPicture()
@@ -94,6 +147,7 @@ void PictureBox::clearPicture()
     if (m_picture.isNull())
         return;
     m_picture = QPixmap();
+    m_pictureFile.clear();
     update();
 }
 
@@ -119,6 +173,9 @@ void PictureBox::copyAppearanceFrom(const PictureBox &templateBox)
     m_border = templateBox.m_border;
     m_backColor = templateBox.m_backColor;
     m_picture = templateBox.m_picture;
+    m_pictureOffset = templateBox.m_pictureOffset;
+    m_pictureFile = templateBox.m_pictureFile;
+    m_pictureRatio = templateBox.m_pictureRatio;
     m_autoSize = templateBox.m_autoSize;
     m_role = templateBox.m_role;
     setPressKeys(templateBox.m_pressKeys);
@@ -133,9 +190,19 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int edge = borderWidth();
+    if (const qreal ratio = devicePixelRatio(); !m_fineShape.isEmpty() && ratio > 1) {
+        // The clip is set in the screen's own pixels: a plain list of rectangles.
+        if (ratio != m_fineShapeRatio && ratio != m_screenShapeRatio) {
+            m_screenShape = scaledRegion(m_fineShape, ratio / m_fineShapeRatio);
+            m_screenShapeRatio = ratio;
+        }
+        painter.scale(1.0 / ratio, 1.0 / ratio);
+        painter.setClipRegion(ratio == m_fineShapeRatio ? m_fineShape : m_screenShape);
+        painter.resetTransform();
+    }
     painter.fillRect(rect(), m_backColor);
     if (!m_picture.isNull())
-        painter.drawPixmap(edge, edge, m_picture);
+        painter.drawPixmap(QPoint(edge, edge) + m_pictureOffset, m_picture);
     if (m_border == Border::Flat) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 // A picture box: a background colour with a picture drawn from its top-left
@@ -39,8 +40,13 @@ public:
     void setAutoSize(bool on) { m_autoSize = on; }
 
     void setPicture(const QPixmap &picture);
-    // Loads a picture file; a file that is missing or does not decode ends the
-    // program with a message naming it.
+    // A picture that covers only part of the box, drawn with its top-left
+    // corner at a point of the box's client area (no sizing to it).
+    void setPicture(const QPixmap &picture, const QPoint &offset);
+    // Loads a picture file, drawn for the ratio of the screen the box is on,
+    // and loads it again when the box moves to a screen with another ratio; a
+    // file that is missing or does not decode ends the program with a message
+    // naming it.
     void loadPicture(const QString &path);
     void clearPicture();
     const QPixmap &picture() const { return m_picture; }
@@ -56,6 +62,11 @@ public:
     // A run-time member of a control array starts as a hidden copy of member 0
     // (opaque painting included).
     void copyAppearanceFrom(const PictureBox &templateBox);
+
+    // On a screen finer than 1x: the box shows its colour and picture only
+    // inside this shape, given in pixels of the picture ratio, so its edge
+    // can be finer than its mask. Empty: the whole box (within its mask).
+    void setFineShape(const QRegion &shape, int ratio);
 
     // Repaint at once, not at the next turn of the event loop.
     void refresh() { repaint(); }
@@ -83,6 +94,7 @@ signals:
     void mouseMoved(int index);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -97,6 +109,13 @@ private:
     Border m_border = Border::None;
     QColor m_backColor;
     QPixmap m_picture;
+    QPoint m_pictureOffset;
+    QString m_pictureFile;   // the file a loaded picture came from
+    qreal m_pictureRatio = 1; // the screen ratio it was read for
+    QRegion m_fineShape;
+    int m_fineShapeRatio = 1;
+    QRegion m_screenShape; // the fine shape in the screen's pixels, when its ratio is another
+    qreal m_screenShapeRatio = 0;
     bool m_autoSize = false;
     bool m_pressed = false;
     Role m_role = Role::Picture;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -91,6 +92,15 @@ bool askYesNo(QWidget *owner, const QString &caption, const QString &text)
 void setClientSize(QWidget *window, int width, int height)
 {
     window->resize(width, height);
+}
+
+QIcon sharedIcon(const QString &path)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(path);
+    if (it == icons.end())
+        it = icons.insert(path, QIcon(path)); // QIcon finds the finer pictures (@2x, @3x) itself
+    return *it;
 }
 
 } // namespace WindowServices

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <functional>
 
@@ -45,5 +46,10 @@ bool askYesNo(QWidget *owner, const QString &caption, const QString &text);
 
 // Pins a window's client area to the size of its design.
 void setClientSize(QWidget *window, int width, int height);
+
+// A window icon from a picture file, the same icon object for every window
+// that shows it: Qt caches the sizes it draws an icon at under the icon's
+// identity, so one object per window would cache them once per window.
+QIcon sharedIcon(const QString &path);
 
 } // namespace WindowServices

@@ -5,8 +5,9 @@
 #include "gamestate.h"
 #include "reviewwindow.h"
 #include "scorecolours.h"
+#include "sharedlookbutton.h"
+#include "windowservices.h"
 
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +33,7 @@ Form2::Form2(QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     // A practice round is scored like a game but never stored; the caption says so.
     setWindowTitle(game().isPracticeRound() ? QStringLiteral("Practice") : QStringLiteral("Your Score"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    setWindowIcon(WindowServices::sharedIcon(QStringLiteral(":/art/icon.png")));
     setAccessibleName(windowTitle());
     resize(353, 231);
     ScoreColours::paintBackground(this);
@@ -50,7 +51,7 @@ Form2::Form2(QWidget *owner)
     }
     m_label2[0]->setText(QStringLiteral("Finished!"));
 
-    m_command2 = new QPushButton(QStringLiteral("Ok"), this);
+    m_command2 = new SharedLookButton(QStringLiteral("Ok"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_command2->setGeometry(152, 192, 49, 30);
     m_command2->setDefault(true);
@@ -58,7 +59,7 @@ Form2::Form2(QWidget *owner)
     connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
 
     // Beside "Ok", in its look; only a game with misses has something to review.
-    m_review = new QPushButton(QStringLiteral("Review"), this);
+    m_review = new SharedLookButton(QStringLiteral("Review"), this);
     m_review->setObjectName(QStringLiteral("Review"));
     m_review->setGeometry(209, 192, 60, 30);
     m_review->setAccessibleName(QStringLiteral("Review"));

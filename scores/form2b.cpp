@@ -3,9 +3,9 @@
 #include "fonts.h"
 #include "gamestate.h"
 #include "scorecolours.h"
+#include "sharedlookbutton.h"
 #include "windowservices.h"
 
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ Form2b::Form2b(QWidget *owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Good score!"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/crossicon.png")));
+    setWindowIcon(WindowServices::sharedIcon(QStringLiteral(":/art/crossicon.png")));
     setAccessibleName(windowTitle());
     setFixedSize(174, 122);
     ScoreColours::paintBackground(this);
@@ -44,7 +44,7 @@ Form2b::Form2b(QWidget *owner)
     m_text1->setAccessibleName(QStringLiteral("Your name"));
     m_text1->installEventFilter(this);
 
-    m_command1 = new QPushButton(QStringLiteral("Ok"), this);
+    m_command1 = new SharedLookButton(QStringLiteral("Ok"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(60, 94, 57, 17);
     // Enter on the focused "Ok" presses it, as a focused button does.

@@ -4,6 +4,7 @@
 #include "form2b.h"
 #include "highscorestore.h"
 #include "picturebox.h"
+#include "pictureratio.h"
 #include "rounding.h"
 #include "scorecell.h"
 #include "scorecolours.h"
@@ -161,7 +162,8 @@ void HighScores::buildControls()
             box->setGeometry(button.x, 350, 94, 20);
             box->setBackColor(ScoreColours::window());
             // A missing picture leaves the face empty rather than stopping the game.
-            box->setPicture(QPixmap(QLatin1String(face == 0 ? button.raisedPicture : button.pressedPicture)));
+            box->setPicture(QPixmap::fromImage(PictureRatio::read(
+                QLatin1String(face == 0 ? button.raisedPicture : button.pressedPicture), box->devicePixelRatio())));
             box->setAccessibleName(QLatin1String(button.caption));
             box->setCursor(Qt::PointingHandCursor);
             box->setVisible(face == 0);

@@ -7,13 +7,20 @@
 #include "mappainter.h"
 #include "menuart.h"
 #include "namebuttonpainter.h"
+#include "pictureratio.h"
 #include "pressedstatepainter.h"
 #include "regionwriter.h"
 #include "statecatalogue.h"
+#include "statelabeller.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,11 +58,16 @@ bool makeFolderFor(const QString &file, QString *error)
     return false;
 }
 
+// Finer pictures are many and large, and the build writes them all: they are
+// compressed less than the 1x ones, which keep the bytes they always had.
 bool savePng(const QImage &image, const QString &path, QString *error)
 {
     if (!makeFolderFor(path, error))
         return false;
-    if (image.save(path, "PNG"))
+    QImage plain = image;
+    const bool finer = image.devicePixelRatio() > 1;
+    plain.setDevicePixelRatio(1); // the ratio is in the file's name, not in the file
+    if (plain.save(path, "PNG", finer ? 80 : -1))
         return true;
     if (error)
         *error = QStringLiteral("cannot write %1").arg(path);
@@ -81,28 +93,73 @@ BoardGeometry AssetGenerator::snapped(BoardGeometry board)
     return board;
 }
 
+const MapRaster &AssetGenerator::rasterAt(int ratio) const
+{
+    if (ratio == 1)
+        return m_raster;
+    auto it = m_finerRasters.find(ratio);
+    if (it == m_finerRasters.end())
+        it = m_finerRasters.try_emplace(ratio, m_board, ratio).first;
+    return it->second;
+}
+
+// The name buttons, the pressed state and the outline of state n at a ratio:
+// GIF and the region the windows are cut to at 1x, PNG and the finer outline above.
+bool AssetGenerator::writeStateFiles(const QString &programFolder, int n, int ratio, QString *error) const
+{
+    auto target = [&](AssetKind kind, bool capital = false) {
+        return PictureRatio::fileAt(AssetPaths::pathBelow(programFolder, kind, n, capital), ratio);
+    };
+    auto writePicture = [&](QImage image, const QString &path) {
+        if (ratio == 1)
+            return makeFolderFor(path, error) && GifWriter::write(image, path, error);
+        image.setDevicePixelRatio(ratio);
+        return savePng(image, path, error);
+    };
+    for (const ButtonFolder &folder : ButtonFolders)
+        for (const bool capital : {false, true}) {
+            const QString text = capital ? StateCatalogue::capitalName(n) : StateCatalogue::stateName(n);
+            if (!writePicture(NameButtonPainter::paint(text, folder.look, ratio), target(folder.kind, capital)))
+                return false;
+        }
+
+    const QImage interior = rasterAt(ratio).interiorMask(n);
+    if (!writePicture(PressedStatePainter::paint(interior, ratio), target(AssetKind::PressedState)))
+        return false;
+    QString outline = AssetPaths::pathBelow(programFolder, AssetKind::StateOutline, n);
+    if (ratio > 1)
+        outline.replace(QStringLiteral(".rgn"), QStringLiteral("@%1x.rgn").arg(ratio));
+    return makeFolderFor(outline, error) && RegionWriter::write(interior, qRgb(0, 0, 0), outline, error);
+}
+
 bool AssetGenerator::writeAssetTree(const QString &programFolder, QString *error) const
 {
-    auto target = [&](AssetKind kind, int n, bool capital = false) {
-        return AssetPaths::pathBelow(programFolder, kind, n, capital);
-    };
-    for (int n = 0; n < StateCount; ++n) {
-        for (const ButtonFolder &folder : ButtonFolders)
-            for (const bool capital : {false, true}) {
-                const QString path = target(folder.kind, n, capital);
-                const QString text = capital ? StateCatalogue::capitalName(n) : StateCatalogue::stateName(n);
-                if (!makeFolderFor(path, error) || !GifWriter::write(NameButtonPainter::paint(text, folder.look), path, error))
-                    return false;
+    // The states' files are independent of each other: they are written on
+    // every core, from rasters made beforehand (the build waits for this step).
+    for (const int ratio : {2, 3})
+        rasterAt(ratio);
+    const int jobs = 3 * StateCount;
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    std::mutex firstError;
+    auto work = [&] {
+        for (int job = next++; job < jobs && !failed; job = next++) {
+            QString jobError;
+            if (!writeStateFiles(programFolder, job % StateCount, 1 + job / StateCount, &jobError)) {
+                const std::lock_guard lock(firstError);
+                if (!failed.exchange(true) && error)
+                    *error = jobError;
             }
-
-        const QImage interior = m_raster.interiorMask(n);
-        const QString pressed = target(AssetKind::PressedState, n);
-        if (!makeFolderFor(pressed, error) || !GifWriter::write(PressedStatePainter::paint(interior), pressed, error))
-            return false;
-        const QString outline = target(AssetKind::StateOutline, n);
-        if (!makeFolderFor(outline, error) || !RegionWriter::write(interior, qRgb(0, 0, 0), outline, error))
-            return false;
-    }
+        }
+    };
+    std::vector<std::thread> workers(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (std::thread &worker : workers)
+        worker = std::thread(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    if (failed)
+        return false;
     // The star's black is its transparent colour: the star window shows only the star.
     return RegionWriter::write(BoardArt::star(), qRgb(0, 0, 0),
                                QDir(programFolder).filePath(AssetPaths::starOutlineRelativePath()), error);
@@ -111,22 +168,30 @@ bool AssetGenerator::writeAssetTree(const QString &programFolder, QString *error
 bool AssetGenerator::writeDesignPictures(const QString &artFolder, QString *error) const
 {
     const QDir folder(artFolder);
-    auto save = [&](const QImage &image, const QString &name) { return savePng(image, folder.filePath(name), error); };
-
-    const MapPainter maps(m_board, m_raster);
-    bool saved = save(maps.plainMap(), "map.png") && save(maps.labelledMap(), "labelledmap.png")
-        && save(BoardArt::star(), "star.png") && save(BoardArt::namePlate(), "nameplate.png")
-        && save(ClockArt::face(), "clockface.png") && save(BoardArt::icon(m_board), "icon.png")
-        && save(BoardArt::crossIcon(), "crossicon.png") && save(MenuArt::background(m_board), "menu_background.png")
-        && save(MenuArt::checkBox(false), "check_empty.png") && save(MenuArt::checkBox(true), "check_crossed.png");
-    for (int d = 0; saved && d <= 9; ++d)
-        saved = save(ClockArt::digit(d), QStringLiteral("digit%1.png").arg(d));
-    for (const MenuButton &button : MenuButtons)
-        saved = saved && save(MenuArt::button(button.text, false), QStringLiteral("%1_up.png").arg(button.file))
-            && save(MenuArt::button(button.text, true), QStringLiteral("%1_down.png").arg(button.file));
-    for (const MenuButton &button : EraseButtons)
-        saved = saved && save(MenuArt::eraseButton(button.text, false), QStringLiteral("%1_up.png").arg(button.file))
-            && save(MenuArt::eraseButton(button.text, true), QStringLiteral("%1_down.png").arg(button.file));
+    const StateLabeller labels(m_raster);
+    bool saved = true;
+    for (const int ratio : {1, 2, 3}) {
+        auto save = [&](const QImage &image, const QString &name) {
+            return savePng(image, PictureRatio::fileAt(folder.filePath(name), ratio), error);
+        };
+        const MapPainter maps(m_board, rasterAt(ratio), m_raster);
+        saved = saved && save(maps.plainMap(), "map.png") && save(maps.labelledMap(labels), "labelledmap.png")
+            && save(BoardArt::star(ratio), "star.png") && save(BoardArt::namePlate(ratio), "nameplate.png")
+            && save(ClockArt::face(ratio), "clockface.png") && save(BoardArt::icon(m_board, ratio), "icon.png")
+            && save(BoardArt::crossIcon(ratio), "crossicon.png")
+            && save(MenuArt::background(m_board, ratio), "menu_background.png")
+            && save(MenuArt::checkBox(false, ratio), "check_empty.png")
+            && save(MenuArt::checkBox(true, ratio), "check_crossed.png");
+        for (int d = 0; saved && d <= 9; ++d)
+            saved = save(ClockArt::digit(d, ratio), QStringLiteral("digit%1.png").arg(d));
+        for (const MenuButton &button : MenuButtons)
+            saved = saved && save(MenuArt::button(button.text, false, ratio), QStringLiteral("%1_up.png").arg(button.file))
+                && save(MenuArt::button(button.text, true, ratio), QStringLiteral("%1_down.png").arg(button.file));
+        for (const MenuButton &button : EraseButtons)
+            saved = saved
+                && save(MenuArt::eraseButton(button.text, false, ratio), QStringLiteral("%1_up.png").arg(button.file))
+                && save(MenuArt::eraseButton(button.text, true, ratio), QStringLiteral("%1_down.png").arg(button.file));
+    }
     return saved;
 }
 

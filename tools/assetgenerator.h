@@ -4,10 +4,14 @@
 #include "mapraster.h"
 
 #include <QString>
+#include <map>
 
 // The generator's pipeline: from the projected map data (BoardGeometry) it
 // rasterises the board (MapRaster), then writes the region files and GIF
 // pictures of the asset tree and the design pictures that the windows embed.
+// Every picture is also drawn at 2x and 3x, beside its 1x file under Qt's
+// "@2x" suffix as PNG, with the outline of each state at those ratios
+// ("StatesUp/n@2x.rgn") for the edge the state windows paint.
 class AssetGenerator
 {
 public:
@@ -24,10 +28,14 @@ public:
 
     const BoardGeometry &board() const { return m_board; }
     const MapRaster &raster() const { return m_raster; }
+    // The board rasterised at a pixel ratio; made when first asked for.
+    const MapRaster &rasterAt(int ratio) const;
 
 private:
     static BoardGeometry snapped(BoardGeometry board);
+    bool writeStateFiles(const QString &programFolder, int n, int ratio, QString *error) const;
 
     BoardGeometry m_board;
     MapRaster m_raster;
+    mutable std::map<int, MapRaster> m_finerRasters;
 };

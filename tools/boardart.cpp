@@ -1,6 +1,7 @@
 #include "boardart.h"
 
 #include "appicon.h"
+#include "pixellines.h"
 #include "statecatalogue.h"
 
 #include <QPainter>
@@ -9,9 +10,16 @@
 #include <cmath>
 #include <numbers>
 
-QImage BoardArt::star()
+QImage BoardArt::canvas(QSize size, int ratio, QImage::Format format)
 {
-    QImage image(10, 9, QImage::Format_RGB32);
+    QImage image(size * ratio, format);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QImage BoardArt::star(int ratio)
+{
+    QImage image = canvas({10, 9}, ratio);
     image.fill(Qt::black);
     QPolygonF points;
     const QPointF centre(5.0, 4.9);
@@ -28,9 +36,9 @@ QImage BoardArt::star()
     return image;
 }
 
-QImage BoardArt::namePlate()
+QImage BoardArt::namePlate(int ratio)
 {
-    QImage image(253, 28, QImage::Format_RGB32);
+    QImage image = canvas({253, 28}, ratio);
     image.fill(NamePlateColour);
     // A fixed seed: the build gives the same plate every time.
     QRandomGenerator grain(1987);
@@ -43,23 +51,28 @@ QImage BoardArt::namePlate()
         }
     }
     QPainter painter(&image);
+    const PixelLines lines(painter, ratio);
+    const int w = image.width() / ratio, h = image.height() / ratio;
     painter.setPen(QColor(128, 104, 128));
-    painter.drawLine(0, 0, image.width() - 1, 0);
-    painter.drawLine(0, 0, 0, image.height() - 1);
+    painter.drawLine(0, 0, w - 1, 0);
+    painter.drawLine(0, 0, 0, h - 1);
     painter.setPen(QColor(44, 30, 44));
-    painter.drawLine(1, image.height() - 1, image.width() - 1, image.height() - 1);
-    painter.drawLine(image.width() - 1, 1, image.width() - 1, image.height() - 1);
+    painter.drawLine(1, h - 1, w - 1, h - 1);
+    painter.drawLine(w - 1, 1, w - 1, h - 1);
     return image;
 }
 
-QImage BoardArt::icon(const BoardGeometry &board)
+QImage BoardArt::icon(const BoardGeometry &board, int ratio)
 {
-    return AppIcon::image(board, AppIcon::DesignSize);
+    // Drawn at the ratio's own size from the one design, not scaled from 32 px.
+    QImage image = AppIcon::image(board, AppIcon::DesignSize * ratio);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
-QImage BoardArt::crossIcon()
+QImage BoardArt::crossIcon(int ratio)
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage image = canvas({32, 32}, ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,7 @@
 #include "clockart.h"
 
+#include "boardart.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
@@ -63,20 +65,20 @@ void drawColon(QPainter &painter, double x)
 
 } // namespace
 
-QImage ClockArt::digit(int d)
+QImage ClockArt::digit(int d, int ratio)
 {
-    QImage image(DigitWidth, DigitHeight, QImage::Format_RGB32);
+    QImage image = BoardArt::canvas({DigitWidth, DigitHeight}, ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
     drawPlace(painter, SegmentsOf.at(d));
     return image;
 }
 
-QImage ClockArt::face()
+QImage ClockArt::face(int ratio)
 {
-    QImage image(FaceWidth, FaceHeight, QImage::Format_RGB32);
+    QImage image = BoardArt::canvas({FaceWidth, FaceHeight}, ratio);
     image.fill(Qt::black);
-    QImage unlit(DigitWidth, DigitHeight, QImage::Format_RGB32);
+    QImage unlit = BoardArt::canvas({DigitWidth, DigitHeight}, ratio);
     unlit.fill(Qt::black);
     {
         QPainter painter(&unlit);

@@ -19,6 +19,7 @@ public:
     static constexpr std::array<QPoint, 6> DigitPlaces{QPoint(5, 7),  QPoint(29, 7),  QPoint(62, 7),
                                                        QPoint(85, 7), QPoint(119, 7), QPoint(143, 7)};
 
-    static QImage face();
-    static QImage digit(int d);
+    // Drawn at a pixel ratio: sizes and places stay those at 1x.
+    static QImage face(int ratio = 1);
+    static QImage digit(int d, int ratio = 1);
 };

@@ -60,14 +60,21 @@ std::array<QColor, 48> tintStates(const MapRaster &raster)
 } // namespace
 
 MapPainter::MapPainter(const BoardGeometry &board, const MapRaster &raster)
+    : MapPainter(board, raster, raster)
+{
+}
+
+MapPainter::MapPainter(const BoardGeometry &board, const MapRaster &raster, const MapRaster &layout)
     : m_board(board)
     , m_raster(raster)
+    , m_layout(layout)
 {
 }
 
 QImage MapPainter::baseMap(QSize size, const std::array<QColor, 48> &stateFill) const
 {
-    QImage map(size, QImage::Format_RGB32);
+    QImage map(size * m_raster.ratio(), QImage::Format_RGB32);
+    map.setDevicePixelRatio(m_raster.ratio());
     map.fill(SeaColour);
     QPainter painter(&map);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -88,9 +95,9 @@ QImage MapPainter::baseMap(QSize size, const std::array<QColor, 48> &stateFill) 
     painter.end();
 
     // Inside the states the fill is exact per pixel, as the state windows are.
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < map.height(); ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(map.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+        for (int x = 0; x < map.width(); ++x) {
             const int n = m_raster.stateAt({x, y});
             if (n != MapRaster::NoState)
                 row[x] = stateFill[n].rgb();
@@ -122,9 +129,14 @@ QImage MapPainter::plainMap() const
 
 QImage MapPainter::labelledMap() const
 {
-    QImage map = baseMap(MapRaster::MapSize - QSize(1, 1), tintStates(m_raster));
+    return labelledMap(StateLabeller(m_layout));
+}
+
+QImage MapPainter::labelledMap(const StateLabeller &labels) const
+{
+    QImage map = baseMap(MapRaster::MapSize - QSize(1, 1), tintStates(m_layout));
     QPainter painter(&map);
-    StateLabeller(m_raster).draw(painter);
+    labels.draw(painter);
     return map;
 }
 

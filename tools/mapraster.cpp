@@ -13,10 +13,15 @@ constexpr int OutlineThreshold = 80; // of 255
 
 } // namespace
 
-MapRaster::MapRaster(const BoardGeometry &board)
-    : m_labels(MapSize, QImage::Format_Grayscale8)
-    , m_cover(MapSize, QImage::Format_Grayscale8)
+MapRaster::MapRaster(const BoardGeometry &board, int ratio)
+    : m_ratio(ratio)
+    , m_labels(MapSize * ratio, QImage::Format_Grayscale8)
+    , m_cover(MapSize * ratio, QImage::Format_Grayscale8)
 {
+    // The outlines are drawn in map pixels whatever the ratio.
+    m_labels.setDevicePixelRatio(ratio);
+    m_cover.setDevicePixelRatio(ratio);
+    const QSize size = MapSize * ratio;
     // States moved onto their corners are painted first, so that where a
     // moved state now overlaps a neighbour the neighbour keeps its pixels.
     std::array<int, StateCount> order;
@@ -43,19 +48,19 @@ MapRaster::MapRaster(const BoardGeometry &board)
             painter.drawPath(board.state(n).outline);
     }
 
-    m_interior = QImage(MapSize, QImage::Format_Grayscale8);
+    m_interior = QImage(size, QImage::Format_Grayscale8);
     m_interior.fill(0);
-    for (int y = 0; y < MapSize.height(); ++y)
-        for (int x = 0; x < MapSize.width(); ++x)
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
             if (!isOutline({x, y}))
                 m_interior.scanLine(y)[x] = m_labels.constScanLine(y)[x];
 
     // Where two states' interiors still touch (a sharp corner of the stroke),
     // the pixel of the later state gives way, so an outline pixel parts them.
-    for (int y = 0; y < MapSize.height(); ++y) {
+    for (int y = 0; y < size.height(); ++y) {
         uchar *row = m_interior.scanLine(y);
         const uchar *above = y > 0 ? m_interior.constScanLine(y - 1) : nullptr;
-        for (int x = 0; x < MapSize.width(); ++x) {
+        for (int x = 0; x < size.width(); ++x) {
             const uchar here = row[x];
             if (!here)
                 continue;
@@ -93,13 +98,19 @@ bool MapRaster::isInterior(int n, QPoint pixel) const
 
 QImage MapRaster::interiorMask(int n) const
 {
-    const QPoint corner = StateCatalogue::state(n).windowCorner;
-    QImage mask(StateCatalogue::StateWindowWidth, StateCatalogue::StateWindowHeight, QImage::Format_RGB32);
+    const QPoint corner = StateCatalogue::state(n).windowCorner * m_ratio;
+    QImage mask(StateCatalogue::StateWindowWidth * m_ratio, StateCatalogue::StateWindowHeight * m_ratio,
+                QImage::Format_RGB32);
     mask.fill(Qt::black);
+    const uchar label = uchar(n + 1);
     for (int y = 0; y < mask.height(); ++y) {
+        const int mapY = corner.y() + y;
+        if (mapY < 0 || mapY >= m_interior.height())
+            continue;
+        const uchar *interior = m_interior.constScanLine(mapY);
         QRgb *row = reinterpret_cast<QRgb *>(mask.scanLine(y));
         for (int x = 0; x < mask.width(); ++x)
-            if (isInterior(n, corner + QPoint(x, y)))
+            if (const int mapX = corner.x() + x; mapX >= 0 && mapX < m_interior.width() && interior[mapX] == label)
                 row[x] = qRgb(255, 255, 255);
     }
     return mask;

@@ -1,6 +1,8 @@
 #include "menuart.h"
 
+#include "boardart.h"
 #include "fittedfont.h"
+#include "pixellines.h"
 #include "statecatalogue.h"
 
 #include <QLinearGradient>
@@ -58,24 +60,28 @@ void drawLogo(QPainter &painter, const BoardGeometry &board, QPointF centre)
 }
 
 // Face of a raised or pressed button: a gradient, a bevel, centred text.
-QImage bevelledButton(QSize size, const QString &text, bool pressed, QColor light, QColor dark, const QFont &font)
+QImage bevelledButton(QSize size, const QString &text, bool pressed, QColor light, QColor dark, const QFont &font,
+                      int ratio)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = BoardArt::canvas(size, ratio);
     QPainter painter(&image);
     QLinearGradient face(0, 0, 0, size.height());
     face.setColorAt(0, pressed ? dark : light);
     face.setColorAt(1, pressed ? light : dark);
-    painter.fillRect(image.rect(), face);
+    painter.fillRect(QRect(QPoint(), size), face);
 
     const QColor hi = pressed ? QColor(16, 20, 70) : QColor(190, 200, 255);
     const QColor lo = pressed ? QColor(150, 160, 240) : QColor(16, 20, 70);
     const int r = size.width() - 1, b = size.height() - 1;
-    painter.setPen(hi);
-    painter.drawLine(0, 0, r, 0);
-    painter.drawLine(0, 0, 0, b);
-    painter.setPen(lo);
-    painter.drawLine(1, b, r, b);
-    painter.drawLine(r, 1, r, b);
+    {
+        const PixelLines lines(painter, ratio);
+        painter.setPen(hi);
+        painter.drawLine(0, 0, r, 0);
+        painter.drawLine(0, 0, 0, b);
+        painter.setPen(lo);
+        painter.drawLine(1, b, r, b);
+        painter.drawLine(r, 1, r, b);
+    }
 
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
@@ -86,9 +92,9 @@ QImage bevelledButton(QSize size, const QString &text, bool pressed, QColor ligh
 
 } // namespace
 
-QImage MenuArt::background(const BoardGeometry &board)
+QImage MenuArt::background(const BoardGeometry &board, int ratio)
 {
-    QImage image(609, 472, QImage::Format_RGB32);
+    QImage image = BoardArt::canvas({609, 472}, ratio);
     image.fill(MenuBlue);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -107,22 +113,25 @@ QImage MenuArt::background(const BoardGeometry &board)
     return image;
 }
 
-QImage MenuArt::button(const QString &text, bool pressed)
+QImage MenuArt::button(const QString &text, bool pressed, int ratio)
 {
     return bevelledButton({132, 42}, text, pressed, QColor(104, 118, 236), QColor(36, 42, 140),
-                          FittedFont::fit(text, 120, 16, 11));
+                          FittedFont::fit(text, 120, 16, 11), ratio);
 }
 
-QImage MenuArt::checkBox(bool crossed)
+QImage MenuArt::checkBox(bool crossed, int ratio)
 {
-    QImage image(20, 20, QImage::Format_RGB32);
+    QImage image = BoardArt::canvas({20, 20}, ratio);
     image.fill(QColor(46, 54, 150));
     QPainter painter(&image);
-    painter.setPen(QColor(180, 188, 250));
-    painter.drawRect(0, 0, 19, 19);
-    painter.setPen(QColor(28, 32, 100));
-    painter.drawLine(1, 1, 18, 1);
-    painter.drawLine(1, 1, 1, 18);
+    {
+        const PixelLines lines(painter, ratio);
+        painter.setPen(QColor(180, 188, 250));
+        painter.drawRect(0, 0, 19, 19);
+        painter.setPen(QColor(28, 32, 100));
+        painter.drawLine(1, 1, 18, 1);
+        painter.drawLine(1, 1, 1, 18);
+    }
     if (crossed) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
@@ -132,8 +141,8 @@ QImage MenuArt::checkBox(bool crossed)
     return image;
 }
 
-QImage MenuArt::eraseButton(const QString &text, bool pressed)
+QImage MenuArt::eraseButton(const QString &text, bool pressed, int ratio)
 {
     return bevelledButton({94, 20}, text, pressed, QColor(98, 110, 226), QColor(40, 48, 150),
-                          FittedFont::fit(text, 88, 11, 9));
+                          FittedFont::fit(text, 88, 11, 9), ratio);
 }

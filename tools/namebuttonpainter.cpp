@@ -1,6 +1,8 @@
 #include "namebuttonpainter.h"
 
+#include "boardart.h"
 #include "fittedfont.h"
+#include "pixellines.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -27,26 +29,29 @@ const Colours &coloursOf(NameButtonPainter::Look look)
 
 } // namespace
 
-QImage NameButtonPainter::paint(const QString &text, Look look)
+QImage NameButtonPainter::paint(const QString &text, Look look, int ratio)
 {
     const Colours &c = coloursOf(look);
-    QImage button(Width, Height, QImage::Format_RGB32);
+    QImage button = BoardArt::canvas({Width, Height}, ratio);
     QPainter painter(&button);
 
     QLinearGradient face(0, 0, 0, Height);
     face.setColorAt(0, c.top);
     face.setColorAt(1, c.bottom);
-    painter.fillRect(button.rect(), face);
+    painter.fillRect(QRect(0, 0, Width, Height), face);
 
     // Raised bevel: lit top and left, shaded bottom and right, a dark rim.
-    painter.setPen(c.light);
-    painter.drawLine(1, 1, Width - 3, 1);
-    painter.drawLine(1, 1, 1, Height - 3);
-    painter.setPen(c.shadow);
-    painter.drawLine(2, Height - 2, Width - 2, Height - 2);
-    painter.drawLine(Width - 2, 2, Width - 2, Height - 2);
-    painter.setPen(QColor(40, 40, 44));
-    painter.drawRect(0, 0, Width - 1, Height - 1);
+    {
+        const PixelLines lines(painter, ratio);
+        painter.setPen(c.light);
+        painter.drawLine(1, 1, Width - 3, 1);
+        painter.drawLine(1, 1, 1, Height - 3);
+        painter.setPen(c.shadow);
+        painter.drawLine(2, Height - 2, Width - 2, Height - 2);
+        painter.drawLine(Width - 2, 2, Width - 2, Height - 2);
+        painter.setPen(QColor(40, 40, 44));
+        painter.drawRect(0, 0, Width - 1, Height - 1);
+    }
 
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(FittedFont::fit(text, TextRoom, 11, 9));

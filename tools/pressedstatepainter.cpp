@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,31 +18,38 @@ QColor mix(const QColor &a, const QColor &b, double t)
 
 } // namespace
 
-QImage PressedStatePainter::paint(const QImage &mask)
+QImage PressedStatePainter::paint(const QImage &mask, int ratio)
 {
-    const QRgb inside = qRgb(255, 255, 255);
-    auto in = [&](int x, int y) { return mask.rect().contains(x, y) && mask.pixel(x, y) == inside; };
-
-    int top = mask.height(), bottom = -1;
-    for (int y = 0; y < mask.height(); ++y)
-        for (int x = 0; x < mask.width(); ++x)
-            if (in(x, y)) {
+    const QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width(), height = rgb.height();
+    std::vector<bool> inside(size_t(width) * height);
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if ((row[x] | 0xff000000) == qRgb(255, 255, 255)) {
+                inside[size_t(y) * width + x] = true;
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
             }
+    }
+    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && inside[size_t(y) * width + x]; };
+    const int bevel = BevelWidth * ratio;
 
     QImage block(mask.size(), QImage::Format_RGB32);
     block.fill(Qt::black);
     for (int y = top; y <= bottom; ++y)
-        for (int x = 0; x < mask.width(); ++x) {
+        for (int x = left; x <= right; ++x) {
             if (!in(x, y))
                 continue;
             const int step = bottom > top ? (y - top) * (FaceSteps - 1) / (bottom - top) : 0;
             QColor colour = mix(FaceTop, FaceBottom, double(step) / (FaceSteps - 1));
             // Pressed in: the light falls from the top left, so the near
             // (top-left) walls lie in shadow and the far walls catch the light.
-            for (int d = 1; d <= PressedStatePainter::BevelWidth; ++d) {
-                const double strength = 1.0 - double(d - 1) / PressedStatePainter::BevelWidth;
+            for (int d = 1; d <= bevel; ++d) {
+                const double strength = 1.0 - double(d - 1) / bevel;
                 if (!in(x - d, y) || !in(x, y - d) || !in(x - d, y - d)) {
                     colour = mix(colour, QColor(60, 44, 20), 0.65 * strength);
                     break;

@@ -7,9 +7,10 @@
 class PressedStatePainter
 {
 public:
-    // mask: the state's region in its window, white on black. The result has
-    // the mask's size; outside the state it is black (the region hides it).
-    static QImage paint(const QImage &mask);
+    // mask: the state's region in its window, white on black, drawn at the
+    // given pixel ratio. The result has the mask's size; outside the state it
+    // is black (the region hides it). The bevel is as wide at every ratio.
+    static QImage paint(const QImage &mask, int ratio = 1);
 
     static constexpr int BevelWidth = 3;
 };

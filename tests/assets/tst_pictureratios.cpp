@@ -1,0 +1,213 @@
+// The pictures drawn at 2x and 3x beside the 1x ones, as the build generated
+// them, and the 1x files left exactly as they were.
+
+#include "assetpaths.h"
+#include "cdibsectionregion.h"
+#include "pictureratio.h"
+#include "statecatalogue.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QImageReader>
+#include <QtTest>
+
+namespace {
+
+const QString ProgramFolder = QStringLiteral(TARVOLO_PROGRAM_FOLDER);
+
+// Every 1x picture the generator writes: the asset tree's GIFs, and the design
+// pictures as the program embeds them.
+QStringList oneXPictures()
+{
+    QStringList pictures;
+    for (const QString &folder : {"plain", "right", "wrong", "StatesDown"}) {
+        QDirIterator files(ProgramFolder + QLatin1Char('/') + folder, {QStringLiteral("*.gif")}, QDir::Files);
+        while (files.hasNext())
+            pictures << files.next();
+    }
+    QDirIterator art(QStringLiteral(":/art"), {QStringLiteral("*.png")}, QDir::Files);
+    while (art.hasNext())
+        if (const QString path = art.next(); !path.contains(QLatin1Char('@')))
+            pictures << path;
+    pictures.sort();
+    return pictures;
+}
+
+QRegion readRegion(const QString &path)
+{
+    cDIBSectionRegion region;
+    return region.LoadFromFile(path) ? region.region() : QRegion();
+}
+
+// Share of the ratio x ratio blocks, over the places where the 1x picture
+// changes from one pixel to the next, whose pixels are all alike. A picture
+// only scaled up from its 1x pixels has 1 there; a drawn one has detail.
+double uniformShareAtEdges(const QImage &onex, const QImage &fine, int ratio)
+{
+    const QImage a = onex.convertToFormat(QImage::Format_RGB32);
+    const QImage b = fine.convertToFormat(QImage::Format_RGB32);
+    int edges = 0, uniform = 0;
+    for (int y = 0; y + 1 < a.height(); ++y)
+        for (int x = 0; x + 1 < a.width(); ++x) {
+            if (a.pixel(x, y) == a.pixel(x + 1, y) && a.pixel(x, y) == a.pixel(x, y + 1))
+                continue;
+            ++edges;
+            bool alike = true;
+            for (int dy = 0; dy < ratio && alike; ++dy)
+                for (int dx = 0; dx < ratio && alike; ++dx)
+                    alike = b.pixel(x * ratio + dx, y * ratio + dy) == b.pixel(x * ratio, y * ratio);
+            uniform += alike;
+        }
+    return edges ? double(uniform) / edges : 1.0;
+}
+
+} // namespace
+
+class TestPictureRatios : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneXFilesAreUnchanged();
+    void finerPicturesAreRatioTimesTheSize();
+    void finerPicturesAreDrawnNotScaled_data();
+    void finerPicturesAreDrawnNotScaled();
+    void finerOutlinesFollowTheStates();
+    void pickingAPictureForARatio_data();
+    void pickingAPictureForARatio();
+};
+
+void TestPictureRatios::oneXFilesAreUnchanged()
+{
+    QFile list(QStringLiteral(TARVOLO_SOURCE_DIR "/tests/assets/data/onex-checksums.txt"));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    int checked = 0;
+    while (!list.atEnd()) {
+        const QByteArray line = list.readLine().trimmed();
+        const QByteArray expected = line.left(64);
+        const QString name = QString::fromUtf8(line.mid(66));
+        // The design pictures as embedded in the program, the asset tree as written beside it.
+        QFile file(name.startsWith(QLatin1String("art/")) ? QLatin1Char(':') + QStringLiteral("/") + name
+                                                          : ProgramFolder + QLatin1Char('/') + name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(), expected);
+        ++checked;
+    }
+    // Every 1x picture there is, and the 49 region files, are on the list.
+    QCOMPARE(checked, int(oneXPictures().size()) + 49);
+}
+
+void TestPictureRatios::finerPicturesAreRatioTimesTheSize()
+{
+    for (const QString &path : oneXPictures()) {
+        const QSize onex = QImageReader(path).size();
+        QVERIFY2(onex.isValid(), qPrintable(path));
+        for (const int ratio : PictureRatio::HighRatios) {
+            QImageReader reader(PictureRatio::fileAt(path, ratio));
+            QVERIFY2(reader.canRead(), qPrintable(reader.fileName()));
+            QCOMPARE(reader.format(), QByteArray("png"));
+            QCOMPARE(reader.size(), onex * ratio);
+        }
+    }
+}
+
+void TestPictureRatios::finerPicturesAreDrawnNotScaled_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("map") << QStringLiteral(":/art/map.png");
+    QTest::newRow("labelled map") << QStringLiteral(":/art/labelledmap.png");
+    QTest::newRow("menu background") << QStringLiteral(":/art/menu_background.png");
+    QTest::newRow("menu button") << QStringLiteral(":/art/menu_pickstates_up.png");
+    QTest::newRow("check box") << QStringLiteral(":/art/check_crossed.png");
+    QTest::newRow("clock digit") << QStringLiteral(":/art/digit8.png");
+    QTest::newRow("star") << QStringLiteral(":/art/star.png");
+    QTest::newRow("name button") << AssetPaths::pathBelow(ProgramFolder, AssetKind::PlainButton, 43);
+    QTest::newRow("capital button, right") << AssetPaths::pathBelow(ProgramFolder, AssetKind::RightButton, 30, true);
+    QTest::newRow("pressed state") << AssetPaths::pathBelow(ProgramFolder, AssetKind::PressedState, 43);
+}
+
+void TestPictureRatios::finerPicturesAreDrawnNotScaled()
+{
+    QFETCH(QString, path);
+    const QImage onex(path);
+    QVERIFY(!onex.isNull());
+    for (const int ratio : PictureRatio::HighRatios) {
+        const QImage fine(PictureRatio::fileAt(path, ratio));
+        const QImage scaledUp = onex.scaled(onex.size() * ratio);
+        QCOMPARE(uniformShareAtEdges(onex, scaledUp, ratio), 1.0); // the measure sees scaling
+        const double drawn = uniformShareAtEdges(onex, fine, ratio);
+        QVERIFY2(drawn < 0.75, qPrintable(QStringLiteral("%1 at %2x: %3").arg(path).arg(ratio).arg(drawn)));
+    }
+}
+
+void TestPictureRatios::finerOutlinesFollowTheStates()
+{
+    std::array<QRegion, StateCount> onexOnMap;
+    for (int n = 0; n < StateCount; ++n)
+        onexOnMap[n] = readRegion(AssetPaths::pathBelow(ProgramFolder, AssetKind::StateOutline, n))
+                           .translated(StateCatalogue::state(n).windowCorner);
+    for (const int ratio : PictureRatio::HighRatios)
+        for (int n = 0; n < StateCount; ++n) {
+            const QString onexFile = AssetPaths::pathBelow(ProgramFolder, AssetKind::StateOutline, n);
+            const QRegion fine = readRegion(QString(onexFile).replace(QStringLiteral(".rgn"),
+                                                                      QStringLiteral("@%1x.rgn").arg(ratio)));
+            QVERIFY(!fine.isEmpty());
+            // The 1x pixels the finer shape touches, on the map.
+            QRegion touched;
+            for (const QRect &r : fine)
+                touched += QRect(QPoint(r.left() / ratio, r.top() / ratio), QPoint(r.right() / ratio, r.bottom() / ratio));
+            touched.translate(StateCatalogue::state(n).windowCorner);
+            // It never shows over another state's 1x region ...
+            for (int m = 0; m < StateCount; ++m)
+                if (m != n)
+                    QVERIFY2((touched & onexOnMap[m]).isEmpty(), qPrintable(QStringLiteral("%1 over %2 at %3x").arg(n).arg(m).arg(ratio)));
+            // ... and it is the same state: it covers nearly all of its 1x region.
+            const QRegion missing = onexOnMap[n] - touched;
+            qint64 missingPixels = 0, pixels = 0;
+            for (const QRect &r : missing)
+                missingPixels += qint64(r.width()) * r.height();
+            for (const QRect &r : onexOnMap[n])
+                pixels += qint64(r.width()) * r.height();
+            QVERIFY2(missingPixels * 50 < pixels, qPrintable(QStringLiteral("state %1 at %2x").arg(n).arg(ratio)));
+
+            // The finer pressed picture is drawn inside that shape.
+            const QImage pressed = QImage(PictureRatio::fileAt(AssetPaths::pathBelow(ProgramFolder, AssetKind::PressedState, n), ratio))
+                                       .convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < pressed.height(); ++y)
+                for (int x = 0; x < pressed.width(); ++x)
+                    if (pressed.pixel(x, y) != qRgb(0, 0, 0) && !fine.contains(QPoint(x, y)))
+                        QFAIL(qPrintable(QStringLiteral("pressed %1 at %2x outside at %3, %4").arg(n).arg(ratio).arg(x).arg(y)));
+        }
+}
+
+void TestPictureRatios::pickingAPictureForARatio_data()
+{
+    QTest::addColumn<qreal>("screenRatio");
+    QTest::addColumn<int>("drawn");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("1") << qreal(1) << 1 << QSize(775, 476);
+    QTest::newRow("1.25") << qreal(1.25) << 2 << QSize(969, 595);
+    QTest::newRow("1.5") << qreal(1.5) << 2 << QSize(1163, 714);
+    QTest::newRow("2") << qreal(2) << 2 << QSize(1550, 952);
+    QTest::newRow("2.5") << qreal(2.5) << 3 << QSize(1938, 1190);
+    QTest::newRow("3") << qreal(3) << 3 << QSize(2325, 1428);
+    QTest::newRow("4: the finest there is") << qreal(4) << 3 << QSize(2325, 1428);
+}
+
+void TestPictureRatios::pickingAPictureForARatio()
+{
+    QFETCH(qreal, screenRatio);
+    QFETCH(int, drawn);
+    QFETCH(QSize, pixels);
+    QCOMPARE(PictureRatio::drawnRatioFor(screenRatio), drawn);
+    const QImage map = PictureRatio::read(QStringLiteral(":/art/map.png"), screenRatio);
+    QCOMPARE(map.size(), pixels);
+    QCOMPARE(map.deviceIndependentSize().toSize(), QSize(775, 476));
+    QCOMPARE(map.devicePixelRatio(), qMin(screenRatio, qreal(3)));
+    // At 1x it is the 1x file itself.
+    if (screenRatio == 1)
+        QCOMPARE(map, QImage(QStringLiteral(":/art/map.png")));
+}
+
+QTEST_MAIN(TestPictureRatios)
+#include "tst_pictureratios.moc"

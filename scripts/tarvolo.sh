@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Set-up, build, and then either start the game or run the whole test suite.
 #   bash scripts/tarvolo.sh play   - install what is missing, build the game, start it
-#   bash scripts/tarvolo.sh test   - install what is missing, build, run every test,
-#                                    build the Debian package and check it, then run
-#                                    the suite again under AddressSanitizer and
-#                                    UndefinedBehaviorSanitizer
+#   bash scripts/tarvolo.sh test   - install what is missing, build the Debian package
+#                                    and check it, then build everything with
+#                                    AddressSanitizer and UndefinedBehaviorSanitizer
+#                                    and run every test
 # Run as root (or with sudo rights) from anywhere on a Debian 12 machine.
 set -euo pipefail
 
@@ -97,13 +97,14 @@ play)
 test)
     install_missing "${packages[@]}" "${test_tools[@]}"
     export QT_QPA_PLATFORM=offscreen
-    build "$here/build" all
-    (cd "$here/build" && ctest --output-on-failure -j "$jobs")
+    # The game as it ships: built as the Debian package and checked by Debian's tools.
     bash "$here/scripts/package.sh" "$here/build-package"
+    # The whole suite, once, in a build with AddressSanitizer and
+    # UndefinedBehaviorSanitizer (which also compiles the benchmarks).
     # Qt and fontconfig keep caches for the life of the process; leaks are not what this run is for.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    build "$here/build-sanitize" all -DTARVOLO_SANITIZE=ON -DTARVOLO_BENCHMARKS=OFF
+    build "$here/build-sanitize" all -DTARVOLO_SANITIZE=ON
     (cd "$here/build-sanitize" && ctest --output-on-failure -j "$jobs")
     ;;
 esac

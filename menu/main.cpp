@@ -1,5 +1,4 @@
 #include "failure.h"
-#include "fonts.h"
 #include "form3.h"
 #include "programfolder.h"
 
@@ -69,7 +68,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVOLO_APP_ID));
     // Only the menu ends the program; closing a game's window never does.
     app.setQuitOnLastWindowClosed(false);
-    Fonts::install();
     if (!ProgramFolder::holdsAssetTree()) {
         QStringList places;
         for (const QString &folder : ProgramFolder::searchedFolders())

@@ -188,8 +188,7 @@ int startRun(const QString &which, const QElapsedTimer &sinceMain)
 {
     QWidget *window = nullptr;
     if (which == QLatin1String("menu")) {
-        Fonts::install();
-        window = new Form3;
+        window = new Form3; // registers the fonts itself, as the program's start does
     } else {
         window = new QWidget;
         window->resize(609, 472);

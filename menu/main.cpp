@@ -1,4 +1,5 @@
 #include "failure.h"
+#include "fonts.h"
 #include "form3.h"
 #include "programfolder.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
             return *status;
     }
 
+    Fonts::prepare();
     QApplication app(argc, argv);
     describeProgram();
     // The launcher entry of an installed game, for the desktop's task bar.

@@ -218,6 +218,8 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    if (argc == 3 && QByteArray(argv[1]) == "--start" && QByteArray(argv[2]) == "menu")
+        Fonts::prepare(); // as the program's start does
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--start") {
         QTemporaryDir settings;

@@ -6,10 +6,11 @@
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
-#include <QThreadPool>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace PictureRatio {
 
@@ -49,11 +50,13 @@ QString readingKey(const QString &path, qreal devicePixelRatio)
     return QStringLiteral("%1@%2").arg(path).arg(devicePixelRatio);
 }
 
-// The pictures being read ahead, until read() takes them.
+// The pictures being read ahead, until read() takes them, and the threads
+// reading them.
 struct Readings
 {
     QMutex mutex;
     QHash<QString, std::shared_future<Decoded>> pending;
+    std::vector<std::future<void>> readers;
 };
 
 Readings &readings()
@@ -100,16 +103,19 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error)
 void readAhead(const QStringList &paths, qreal devicePixelRatio)
 {
     auto promises = std::make_shared<std::vector<std::promise<Decoded>>>(paths.size());
-    {
-        Readings &all = readings();
-        const QMutexLocker lock(&all.mutex);
-        for (qsizetype i = 0; i < paths.size(); ++i)
-            all.pending.insert(readingKey(paths[i], devicePixelRatio), (*promises)[i].get_future().share());
-    }
-    QThreadPool::globalInstance()->start([paths, devicePixelRatio, promises] {
+    Readings &all = readings();
+    const QMutexLocker lock(&all.mutex);
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        all.pending.insert(readingKey(paths[i], devicePixelRatio), (*promises)[i].get_future().share());
+    std::erase_if(all.readers, [](const std::future<void> &reader) {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    // A thread of its own, not one of Qt's pool: smooth scaling then spreads
+    // over the pool's threads.
+    all.readers.push_back(std::async(std::launch::async, [paths, devicePixelRatio, promises] {
         for (qsizetype i = 0; i < paths.size(); ++i)
             (*promises)[i].set_value(decode(paths[i], devicePixelRatio));
-    });
+    }));
 }
 
 } // namespace PictureRatio

@@ -56,6 +56,29 @@ struct ButtonLook
     QPoint position;
 };
 
+const ButtonLook buttonLooks[] = {
+    {&Form3::Picture2, "Pick States", "menu_pickstates", {52, 123}},
+    {&Form3::Picture4, "Find All States", "menu_findall", {241, 123}},
+    {&Form3::Picture3, "Pick Names", "menu_picknames", {425, 123}},
+    {&Form3::Picture6, "High Scores", "menu_highscores", {56, 345}},
+    {&Form3::Picture7, "Exit", "menu_exit", {56, 400}},
+};
+
+QString raisedFace(const ButtonLook &look)
+{
+    return menuArt(QLatin1String(look.art) + QLatin1String("_up"));
+}
+
+// What the menu shows at once, largest first.
+QStringList firstPictures()
+{
+    QStringList pictures{menuArt(QStringLiteral("menu_background"))};
+    for (const ButtonLook &look : buttonLooks)
+        pictures << raisedFace(look);
+    pictures << menuArt(QStringLiteral("check_empty")) << menuArt(QStringLiteral("check_crossed"));
+    return pictures;
+}
+
 struct OptionRow
 {
     ControlArray<PictureBox> Form3::*box;
@@ -103,13 +126,17 @@ const Form3::GameButton Form3::gameButtons[] = {
 Form3::Form3(QWidget *parent)
     : QWidget(parent), m_programEnding([] { QCoreApplication::exit(0); })
 {
+    m_backgroundRatio = devicePixelRatio();
+    // The pictures decode on another core while the fonts are registered and
+    // the controls made.
+    PictureRatio::readAhead(firstPictures(), m_backgroundRatio);
+    Fonts::install();
+
     setWindowTitle(QStringLiteral("Tarvolo:   Press F1 for help"));
     setAccessibleName(QStringLiteral("Tarvolo"));
     // The background picture's words, which a screen reader cannot see.
     setAccessibleDescription(QStringLiteral("Choose Your Game"));
     setWindowIcon(WindowServices::sharedIcon(menuArt(QStringLiteral("icon"))));
-    m_backgroundRatio = devicePixelRatio();
-    m_background = menuPicture(QStringLiteral("menu_background"), m_backgroundRatio);
     WindowServices::setClientSize(this, 609, 472);
 
     createButtons();
@@ -128,6 +155,9 @@ Form3::Form3(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Form3::countExitTick);
+
+    // Last, so the other core has had the longest time to decode it.
+    m_background = menuPicture(QStringLiteral("menu_background"), m_backgroundRatio);
 
     // Key preview: F1 reaches the menu whichever of its controls has the focus.
     for (QWidget *child : findChildren<QWidget *>())
@@ -150,19 +180,12 @@ void Form3::setProgramEnding(ProgramEnding ending)
 
 void Form3::createButtons()
 {
-    const ButtonLook buttons[] = {
-        {&Form3::Picture2, "Pick States", "menu_pickstates", {52, 123}},
-        {&Form3::Picture4, "Find All States", "menu_findall", {241, 123}},
-        {&Form3::Picture3, "Pick Names", "menu_picknames", {425, 123}},
-        {&Form3::Picture6, "High Scores", "menu_highscores", {56, 345}},
-        {&Form3::Picture7, "Exit", "menu_exit", {56, 400}},
-    };
-    for (const ButtonLook &look : buttons) {
+    for (const ButtonLook &look : buttonLooks) {
         ControlArray<PictureBox> &faces = this->*look.faces;
         auto *raised = new PictureBox(this);
         raised->setBorder(PictureBox::Border::Flat);
         raised->setGeometry(QRect(look.position, QSize(134, 44)));
-        raised->loadPicture(menuArt(QLatin1String(look.art) + QLatin1String("_up")));
+        raised->loadPicture(raisedFace(look));
         faces.setMember0(raised);
         PictureBox *pressed = faces.load(1);
         pressed->loadPicture(menuArt(QLatin1String(look.art) + QLatin1String("_down")));

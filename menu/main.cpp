@@ -63,13 +63,13 @@ int main(int argc, char *argv[])
             return *status;
     }
 
+    Fonts::prepare();
     QApplication app(argc, argv);
     describeProgram();
     // The launcher entry of an installed game, for the desktop's task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVOLO_APP_ID));
     // Only the menu ends the program; closing a game's window never does.
     app.setQuitOnLastWindowClosed(false);
-    Fonts::install();
     if (!ProgramFolder::holdsAssetTree()) {
         QStringList places;
         for (const QString &folder : ProgramFolder::searchedFolders())

@@ -4,6 +4,8 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <fontconfig/fontconfig.h>
+#include <future>
 
 namespace Fonts {
 
@@ -13,7 +15,19 @@ QString &family()
     static QString name = QStringLiteral("Liberation Sans");
     return name;
 }
+std::future<void> &configurationRead()
+{
+    static std::future<void> reading;
+    return reading;
+}
 } // namespace
+
+void prepare()
+{
+    std::future<void> &reading = configurationRead();
+    if (!reading.valid())
+        reading = std::async(std::launch::async, [] { FcInit(); });
+}
 
 void install()
 {
@@ -21,6 +35,9 @@ void install()
     if (installed)
         return;
     installed = true;
+    // Qt reads the configuration itself when it was not read ahead.
+    if (std::future<void> &reading = configurationRead(); reading.valid())
+        reading.get();
     for (const char *file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())

@@ -7,6 +7,11 @@
 // inch and turned into pixels, whatever the screen's own resolution.
 namespace Fonts {
 
+// Starts reading the system's font configuration on another thread; call
+// first thing in main, before the application object: it takes longer than
+// connecting to the window system, and the first text waits for it.
+void prepare();
+
 // Registers the bundled fonts once; call before building any window.
 void install();
 

@@ -68,6 +68,7 @@ void PictureBox::setBackColor(const QColor &colour)
 
 void PictureBox::setPicture(const QPixmap &picture, const QPoint &offset)
 {
+    m_pictureDue = false;
     m_picture = picture;
     m_pictureOffset = offset;
     m_pictureFile.clear();
@@ -76,6 +77,7 @@ void PictureBox::setPicture(const QPixmap &picture, const QPoint &offset)
 
 void PictureBox::setPicture(const QPixmap &picture)
 {
+    m_pictureDue = false;
     m_picture = picture;
     m_pictureOffset = QPoint();
     m_pictureFile.clear();
@@ -91,17 +93,46 @@ void PictureBox::setPicture(const QPixmap &picture)
 
 void PictureBox::loadPicture(const QString &file)
 {
-    const QString path = file; // a copy: the box's own file is cleared below when it is read again
-    QString error;
+    const QString path = file; // a copy: the box's own file is replaced below
+    // Hidden by hide(), not merely a window not shown yet.
+    if (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide) && !m_autoSize) {
+        m_picture = QPixmap();
+        m_pictureOffset = QPoint();
+        m_pictureDue = true;
+        m_pictureFile = path;
+        update();
+        return;
+    }
     const qreal ratio = devicePixelRatio();
+    setPicture(readFile(path, ratio));
+    m_pictureFile = path;
+    m_pictureRatio = ratio;
+}
+
+QPixmap PictureBox::readFile(const QString &path, qreal ratio)
+{
+    QString error;
     const QImage image = PictureRatio::read(path, ratio, &error);
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
                        .arg(QDir::toNativeSeparators(PictureRatio::fileAt(path, PictureRatio::drawnRatioFor(ratio))),
                             error));
-    setPicture(QPixmap::fromImage(image));
-    m_pictureFile = path;
-    m_pictureRatio = ratio;
+    return QPixmap::fromImage(image);
+}
+
+void PictureBox::readDuePicture() const
+{
+    if (!m_pictureDue)
+        return;
+    m_pictureDue = false;
+    m_pictureRatio = devicePixelRatio();
+    m_picture = readFile(m_pictureFile, m_pictureRatio);
+}
+
+const QPixmap &PictureBox::picture() const
+{
+    readDuePicture();
+    return m_picture;
 }
 
 void PictureBox::setFineShape(const QRegion &shape, int ratio)
@@ -134,6 +165,8 @@ QRegion scaledRegion(const QRegion &region, qreal factor)
 
 bool PictureBox::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show)
+        readDuePicture();
     // Moved to a screen of another ratio: the picture read for the old one is
     // read again for the new one.
     if (event->type() == QEvent::ScreenChangeInternal && !m_pictureFile.isEmpty()
@@ -144,7 +177,9 @@ bool PictureBox::event(QEvent *event)
 
 void PictureBox::clearPicture()
 {
-    if (m_picture.isNull())
+    const bool due = m_pictureDue;
+    m_pictureDue = false;
+    if (m_picture.isNull() && !due)
         return;
     m_picture = QPixmap();
     m_pictureFile.clear();
@@ -153,6 +188,8 @@ void PictureBox::clearPicture()
 
 void PictureBox::copyPictureFrom(const PictureBox &source, const QPoint &destination)
 {
+    readDuePicture();
+    source.readDuePicture();
     if (m_picture.isNull() || source.m_picture.isNull())
         return;
     QPainter painter(&m_picture);
@@ -176,6 +213,7 @@ void PictureBox::copyAppearanceFrom(const PictureBox &templateBox)
     m_pictureOffset = templateBox.m_pictureOffset;
     m_pictureFile = templateBox.m_pictureFile;
     m_pictureRatio = templateBox.m_pictureRatio;
+    m_pictureDue = templateBox.m_pictureDue;
     m_autoSize = templateBox.m_autoSize;
     m_role = templateBox.m_role;
     setPressKeys(templateBox.m_pressKeys);
@@ -188,6 +226,7 @@ void PictureBox::copyAppearanceFrom(const PictureBox &templateBox)
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
+    readDuePicture();
     QPainter painter(this);
     const int edge = borderWidth();
     if (const qreal ratio = devicePixelRatio(); !m_fineShape.isEmpty() && ratio > 1) {

@@ -46,11 +46,12 @@ public:
     // Loads a picture file, drawn for the ratio of the screen the box is on,
     // and loads it again when the box moves to a screen with another ratio; a
     // file that is missing or does not decode ends the program with a message
-    // naming it.
+    // naming it. A box of a fixed size hidden with hide() reads the file when it
+    // is first shown or its picture is asked for: a pressed face may never be seen.
     void loadPicture(const QString &path);
     void clearPicture();
-    const QPixmap &picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.isNull(); }
+    const QPixmap &picture() const;
+    bool hasPicture() const { return !picture().isNull(); }
 
     // Copies the whole picture of another box into this box's picture, with its
     // top-left corner at the given pixel.
@@ -105,13 +106,17 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    static QPixmap readFile(const QString &path, qreal ratio);
+    void readDuePicture() const;
+
     int m_index;
     Border m_border = Border::None;
     QColor m_backColor;
-    QPixmap m_picture;
+    mutable QPixmap m_picture; // read on first use when its file is due
     QPoint m_pictureOffset;
     QString m_pictureFile;   // the file a loaded picture came from
-    qreal m_pictureRatio = 1; // the screen ratio it was read for
+    mutable qreal m_pictureRatio = 1; // the screen ratio it was read for
+    mutable bool m_pictureDue = false; // the file is given but not read yet
     QRegion m_fineShape;
     int m_fineShapeRatio = 1;
     QRegion m_screenShape; // the fine shape in the screen's pixels, when its ratio is another

@@ -3,10 +3,69 @@
 #include "picturefailure.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <vector>
 
 namespace PictureRatio {
+
+namespace {
+
+struct Decoded
+{
+    QImage image;
+    QString error;
+};
+
+Decoded decode(const QString &path, qreal devicePixelRatio)
+{
+    const int drawn = drawnRatioFor(devicePixelRatio);
+    QImageReader reader(fileAt(path, drawn));
+    Decoded decoded{reader.read(), QString()};
+    if (decoded.image.isNull()) {
+        decoded.error = pictureReadFailure(reader);
+        return decoded;
+    }
+    QImage &image = decoded.image;
+    if (drawn > 1 && devicePixelRatio < drawn) {
+        // The 1x size times the screen's ratio, so the picture keeps its logical size.
+        const QSize onex = image.size() / drawn;
+        const QSize target(int(std::lround(onex.width() * devicePixelRatio)),
+                           int(std::lround(onex.height() * devicePixelRatio)));
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(devicePixelRatio);
+    } else {
+        image.setDevicePixelRatio(drawn);
+    }
+    return decoded;
+}
+
+QString readingKey(const QString &path, qreal devicePixelRatio)
+{
+    return QStringLiteral("%1@%2").arg(path).arg(devicePixelRatio);
+}
+
+// The pictures being read ahead, until read() takes them, and the threads
+// reading them.
+struct Readings
+{
+    QMutex mutex;
+    QHash<QString, std::shared_future<Decoded>> pending;
+    std::vector<std::future<void>> readers;
+};
+
+Readings &readings()
+{
+    static Readings all;
+    return all;
+}
+
+} // namespace
 
 QString fileAt(const QString &path, int ratio)
 {
@@ -29,25 +88,34 @@ int drawnRatioFor(qreal devicePixelRatio)
 
 QImage read(const QString &path, qreal devicePixelRatio, QString *error)
 {
-    const int drawn = drawnRatioFor(devicePixelRatio);
-    QImageReader reader(fileAt(path, drawn));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = pictureReadFailure(reader);
-        return image;
+    std::shared_future<Decoded> ahead;
+    {
+        Readings &all = readings();
+        const QMutexLocker lock(&all.mutex);
+        ahead = all.pending.take(readingKey(path, devicePixelRatio));
     }
-    if (drawn > 1 && devicePixelRatio < drawn) {
-        // The 1x size times the screen's ratio, so the picture keeps its logical size.
-        const QSize onex = image.size() / drawn;
-        const QSize target(int(std::lround(onex.width() * devicePixelRatio)),
-                           int(std::lround(onex.height() * devicePixelRatio)));
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        image.setDevicePixelRatio(devicePixelRatio);
-    } else {
-        image.setDevicePixelRatio(drawn);
-    }
-    return image;
+    const Decoded decoded = ahead.valid() ? ahead.get() : decode(path, devicePixelRatio);
+    if (decoded.image.isNull() && error)
+        *error = decoded.error;
+    return decoded.image;
+}
+
+void readAhead(const QStringList &paths, qreal devicePixelRatio)
+{
+    auto promises = std::make_shared<std::vector<std::promise<Decoded>>>(paths.size());
+    Readings &all = readings();
+    const QMutexLocker lock(&all.mutex);
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        all.pending.insert(readingKey(paths[i], devicePixelRatio), (*promises)[i].get_future().share());
+    std::erase_if(all.readers, [](const std::future<void> &reader) {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    // A thread of its own, not one of Qt's pool: smooth scaling then spreads
+    // over the pool's threads.
+    all.readers.push_back(std::async(std::launch::async, [paths, devicePixelRatio, promises] {
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            (*promises)[i].set_value(decode(paths[i], devicePixelRatio));
+    }));
 }
 
 } // namespace PictureRatio

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // Pictures drawn for more than one pixel ratio. Beside a picture drawn at 1x
@@ -22,6 +23,12 @@ int drawnRatioFor(qreal devicePixelRatio);
 // Reads the picture for a device pixel ratio and gives it that ratio: at 1
 // exactly the 1x file; between drawn ratios the next larger one, scaled down
 // smoothly. A null image (with the reader's error) when the file does not decode.
+// A picture given to readAhead() is taken from there, waiting for it if need be.
 QImage read(const QString &path, qreal devicePixelRatio, QString *error = nullptr);
+
+// Starts reading pictures on another thread, in this order, so that they are
+// decoded while the caller builds the rest of a window. Each is kept until
+// read() takes it, once; a second read() of the same file decodes it again.
+void readAhead(const QStringList &paths, qreal devicePixelRatio);
 
 } // namespace PictureRatio

@@ -2,11 +2,15 @@
 
 #include "assetpaths.h"
 #include "cdibsectionregion.h"
+#include "clocksource.h"
+#include "fonts.h"
 #include "gamestate.h"
+#include "programfolder.h"
 #include "statecatalogue.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -43,6 +47,14 @@ BoardFixture::BoardFixture()
         const QRect starWindow(info.starCorner, QSize(StateCatalogue::StarWidth, StateCatalogue::StarHeight));
         m_stars[n] = star.translated(info.starCorner) & starWindow;
     }
+}
+
+void BoardFixture::useTestEnvironment(const QString &settingsFolder, ClockSource *clock)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
+    ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
+    Fonts::install();
+    ClockSource::setCurrent(clock);
 }
 
 void BoardFixture::prepareGame(Form1 *board, GameMode mode)

@@ -2,6 +2,8 @@
 
 #include "form1.h"
 
+class ClockSource;
+
 #include <QPointer>
 #include <QRegion>
 #include <array>
@@ -13,6 +15,10 @@ class BoardFixture
 {
 public:
     BoardFixture();
+
+    // What every board test starts from: settings in a folder of the test's
+    // own, the build's asset tree, the bundled fonts and the test's clock.
+    static void useTestEnvironment(const QString &settingsFolder, ClockSource *clock);
 
     // The menu's steps before a game, then the board shown (not modally).
     static void prepareGame(Form1 *board, GameMode mode);

@@ -6,13 +6,10 @@
 #include "boardfixture.h"
 #include "clocksource.h"
 #include "colours.h"
-#include "fonts.h"
 #include "form1.h"
 #include "form3.h"
 #include "gamestate.h"
-#include "programfolder.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,10 +37,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
-        Fonts::install();
-        ClockSource::setCurrent(&m_clock);
+        BoardFixture::useTestEnvironment(m_settings.path(), &m_clock);
         m_fixture = std::make_unique<BoardFixture>();
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
     }

@@ -8,8 +8,6 @@
 #include "clocksource.h"
 #include "colours.h"
 #include "failure.h"
-#include "fonts.h"
-#include "programfolder.h"
 #include "randomsource.h"
 #include "settingsstore.h"
 #include "statecatalogue.h"
@@ -118,11 +116,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
-        Fonts::install();
+        BoardFixture::useTestEnvironment(m_settings.path(), &m_clock);
         setFatalErrorHandler([](const QString &description) { throw std::runtime_error(description.toStdString()); });
-        ClockSource::setCurrent(&m_clock);
         m_fixture = std::make_unique<BoardFixture>();
     }
     void init()

@@ -4,14 +4,11 @@
 
 #include "boardfixture.h"
 #include "clocksource.h"
-#include "fonts.h"
 #include "form1.h"
 #include "form3.h"
 #include "gamestate.h"
-#include "programfolder.h"
 
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,10 +42,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
-        Fonts::install();
-        ClockSource::setCurrent(&m_clock);
+        BoardFixture::useTestEnvironment(m_settings.path(), &m_clock);
         QVERIFY(screenOfRatio(1));
         QVERIFY(screenOfRatio(2));
     }

@@ -12,8 +12,12 @@ namespace Fonts {
 // connecting to the window system, and the first text waits for it.
 void prepare();
 
-// Registers the bundled fonts once; call before building any window.
+// Makes the interface fonts available once; call before building any window.
+// The system's own Liberation Sans 2 is used when it is installed (the
+// package recommends it); otherwise the copies bundled in the program are
+// registered, which takes a few milliseconds of the start.
 void install();
+bool usesBundledCopies();
 
 // The dialog font of the layouts ("MS Sans Serif" in the designs).
 QFont dialogFont(double points, bool bold = false);

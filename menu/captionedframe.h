@@ -14,4 +14,9 @@ class CaptionedFrame : public QGroupBox
 public:
     CaptionedFrame(const QString &caption, const QRect &geometry, const QFont &captionFont,
                    const QColor &backColour, QWidget *parent);
+
+protected:
+    // Drawn here rather than by a style sheet, whose style costs the menu's
+    // start more than the whole frame is worth.
+    void paintEvent(QPaintEvent *event) override;
 };

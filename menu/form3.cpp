@@ -11,6 +11,7 @@
 #include "highscores.h"
 #include "highscorestore.h"
 #include "hyperlinklabel.h"
+#include "menubackdrop.h"
 #include "pictureratio.h"
 #include "randomsource.h"
 #include "settingsstore.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QColor menuBlue(79, 87, 191);
+const QColor menuBlue(MenuBackdrop::Colour);
 const QString settingsApp = QStringLiteral("VIRadozi");
 // Options are read from "Properties" and written to "properties"; the store
 // matches section names without regard to case.
@@ -39,13 +40,9 @@ QString menuArt(const QString &name)
 
 // The menu's pictures are built into the program; one that does not load
 // means a broken build, which is reported like a missing asset file.
-QPixmap menuPicture(const QString &name, qreal ratio)
+QString brokenMenuPicture(const QString &path)
 {
-    const QString path = menuArt(name);
-    const QImage picture = PictureRatio::read(path, ratio);
-    if (picture.isNull())
-        fatalError(QStringLiteral("Cannot load the picture \"%1\": the file is missing or broken").arg(path));
-    return QPixmap::fromImage(picture);
+    return QStringLiteral("Cannot load the picture \"%1\": the file is missing or broken").arg(path);
 }
 
 struct ButtonLook
@@ -69,13 +66,21 @@ QString raisedFace(const ButtonLook &look)
     return menuArt(QLatin1String(look.art) + QLatin1String("_up"));
 }
 
-// What the menu shows at once, largest first.
+QString backdropPiece(const MenuBackdrop::Piece &piece)
+{
+    return menuArt(QLatin1String(piece.name));
+}
+
+// What the menu shows at once, in the order it is needed: the controls take
+// theirs as they are made, the background only at the first paint.
 QStringList firstPictures()
 {
-    QStringList pictures{menuArt(QStringLiteral("menu_background"))};
+    QStringList pictures;
     for (const ButtonLook &look : buttonLooks)
         pictures << raisedFace(look);
     pictures << menuArt(QStringLiteral("check_empty")) << menuArt(QStringLiteral("check_crossed"));
+    for (const MenuBackdrop::Piece &piece : MenuBackdrop::Pieces)
+        pictures << backdropPiece(piece);
     return pictures;
 }
 
@@ -155,9 +160,6 @@ Form3::Form3(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Form3::countExitTick);
-
-    // Last, so the other core has had the longest time to decode it.
-    m_background = menuPicture(QStringLiteral("menu_background"), m_backgroundRatio);
 
     // Key preview: F1 reaches the menu whichever of its controls has the focus.
     for (QWidget *child : findChildren<QWidget *>())
@@ -266,7 +268,9 @@ void Form3::createOptions()
 
         auto *caption = new QLabel(QLatin1String(option.caption), Frame1);
         caption->setFont(Fonts::dialogFont(12));
-        caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        QPalette white = caption->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        caption->setPalette(white);
         caption->setGeometry(QRect(option.captionPosition, QSize(Frame1->width() - option.captionPosition.x() - 4, 20)));
         caption->setAccessibleName(caption->text());
         Label2[row] = caption;
@@ -415,7 +419,7 @@ bool Form3::event(QEvent *event)
     // On a screen of another ratio the background is read again; the boxes read their own.
     if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != m_backgroundRatio) {
         m_backgroundRatio = devicePixelRatio();
-        m_background = menuPicture(QStringLiteral("menu_background"), m_backgroundRatio);
+        m_backdrop = {};
         update();
     }
     return QWidget::event(event);
@@ -425,7 +429,20 @@ void Form3::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), menuBlue);
-    painter.drawPixmap(0, 0, m_background);
+    for (std::size_t i = 0; i < MenuBackdrop::Pieces.size(); ++i) {
+        const MenuBackdrop::Piece &piece = MenuBackdrop::Pieces[i];
+        QImage &picture = m_backdrop[i];
+        // Taken at the first paint, so that it decodes while the window
+        // system maps the window.
+        if (picture.isNull()) {
+            const QString path = backdropPiece(piece);
+            picture = PictureRatio::read(path, m_backgroundRatio);
+            // Reported after the paint: the report opens a window of its own.
+            if (picture.isNull())
+                QMetaObject::invokeMethod(this, [path] { fatalError(brokenMenuPicture(path)); }, Qt::QueuedConnection);
+        }
+        painter.drawImage(piece.area.topLeft(), picture);
+    }
 }
 
 void Form3::keyPressEvent(QKeyEvent *event)

@@ -2,8 +2,10 @@
 
 #include "controlarray.h"
 #include "gamestate.h"
+#include "menubackdrop.h"
 #include "picturebox.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -75,7 +77,7 @@ private:
     void switchLeaveStates();
     void switchNamesOrCapitals(int index);
 
-    QPixmap m_background; // read for the ratio of the menu's screen
+    std::array<QImage, MenuBackdrop::Pieces.size()> m_backdrop; // the background's pieces for the ratio of the menu's screen
     qreal m_backgroundRatio = 1;
     QPointer<Form1> m_board;
     ProgramEnding m_programEnding;

@@ -96,7 +96,9 @@ Form4::Form4(QWidget *owner)
         label->setAlignment(help.alignment);
         label->setFont(Fonts::textFont(help.points, true));
         label->setGeometry(help.geometry);
-        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        QPalette white = label->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(white);
         label->setAccessibleName(help.text);
         Label1[help.index] = label;
     }

@@ -6,6 +6,7 @@
 #include "gifwriter.h"
 #include "mappainter.h"
 #include "menuart.h"
+#include "menubackdrop.h"
 #include "namebuttonpainter.h"
 #include "pictureratio.h"
 #include "pressedstatepainter.h"
@@ -179,9 +180,13 @@ bool AssetGenerator::writeDesignPictures(const QString &artFolder, QString *erro
             && save(BoardArt::star(ratio), "star.png") && save(BoardArt::namePlate(ratio), "nameplate.png")
             && save(ClockArt::face(ratio), "clockface.png") && save(BoardArt::icon(m_board, ratio), "icon.png")
             && save(BoardArt::crossIcon(ratio), "crossicon.png")
-            && save(MenuArt::background(m_board, ratio), "menu_background.png")
             && save(MenuArt::checkBox(false, ratio), "check_empty.png")
             && save(MenuArt::checkBox(true, ratio), "check_crossed.png");
+        // The whole background, and the pieces of it the menu reads.
+        const QImage background = MenuArt::background(m_board, ratio);
+        saved = saved && save(background, QStringLiteral("menu_background.png"));
+        for (const MenuBackdrop::Piece &piece : MenuBackdrop::Pieces)
+            saved = saved && save(MenuBackdrop::cut(background, piece), QLatin1String(piece.name) + QLatin1String(".png"));
         for (int d = 0; saved && d <= 9; ++d)
             saved = save(ClockArt::digit(d, ratio), QStringLiteral("digit%1.png").arg(d));
         for (const MenuButton &button : MenuButtons)

@@ -2,6 +2,7 @@
 
 #include "boardart.h"
 #include "fittedfont.h"
+#include "menubackdrop.h"
 #include "pixellines.h"
 #include "statecatalogue.h"
 
@@ -95,7 +96,7 @@ QImage bevelledButton(QSize size, const QString &text, bool pressed, QColor ligh
 QImage MenuArt::background(const BoardGeometry &board, int ratio)
 {
     QImage image = BoardArt::canvas({609, 472}, ratio);
-    image.fill(MenuBlue);
+    image.fill(MenuBackdrop::Colour);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

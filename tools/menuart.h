@@ -10,7 +10,6 @@
 class MenuArt
 {
 public:
-    static constexpr QRgb MenuBlue = 0xff4f57bf;   // RGB 79, 87, 191
     static constexpr QRgb ScoresBlue = 0xff4b55be; // RGB 75, 85, 190
 
     // 609 x 472: title, "Choose Your Game" and the maker's logo; the places of

@@ -3,12 +3,14 @@
 
 #include "assetpaths.h"
 #include "cdibsectionregion.h"
+#include "menubackdrop.h"
 #include "pictureratio.h"
 #include "statecatalogue.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImageReader>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -73,6 +75,7 @@ private slots:
     void finerPicturesAreDrawnNotScaled_data();
     void finerPicturesAreDrawnNotScaled();
     void finerOutlinesFollowTheStates();
+    void menuBackgroundIsItsPiecesOnItsColour();
     void pickingAPictureForARatio_data();
     void pickingAPictureForARatio();
 };
@@ -178,6 +181,28 @@ void TestPictureRatios::finerOutlinesFollowTheStates()
                     if (pressed.pixel(x, y) != qRgb(0, 0, 0) && !fine.contains(QPoint(x, y)))
                         QFAIL(qPrintable(QStringLiteral("pressed %1 at %2x outside at %3, %4").arg(n).arg(ratio).arg(x).arg(y)));
         }
+}
+
+// The menu lays the pieces on the colour instead of reading the whole picture:
+// at every drawn ratio that must give the whole picture, pixel for pixel.
+void TestPictureRatios::menuBackgroundIsItsPiecesOnItsColour()
+{
+    for (const int ratio : {1, 2, 3}) {
+        const QImage whole = QImage(PictureRatio::fileAt(QStringLiteral(":/art/menu_background.png"), ratio))
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(whole.size(), MenuBackdrop::Size * ratio);
+        QImage laid(whole.size(), QImage::Format_RGB32);
+        laid.setDevicePixelRatio(ratio); // as the menu's window at that ratio
+        laid.fill(MenuBackdrop::Colour);
+        QPainter painter(&laid);
+        for (const MenuBackdrop::Piece &piece : MenuBackdrop::Pieces) {
+            const QImage part(PictureRatio::fileAt(QStringLiteral(":/art/%1.png").arg(QLatin1String(piece.name)), ratio));
+            QCOMPARE(part.size(), piece.area.size() * ratio);
+            painter.drawImage(piece.area.topLeft(), part);
+        }
+        painter.end();
+        QVERIFY2(laid == whole, qPrintable(QStringLiteral("at %1x").arg(ratio)));
+    }
 }
 
 void TestPictureRatios::pickingAPictureForARatio_data()

@@ -132,8 +132,7 @@ Form3::Form3(QWidget *parent)
     : QWidget(parent), m_programEnding([] { QCoreApplication::exit(0); })
 {
     m_backgroundRatio = devicePixelRatio();
-    // The pictures decode on another core while the fonts are registered and
-    // the controls made.
+    // The pictures decode on another core while the controls are made.
     PictureRatio::readAhead(firstPictures(), m_backgroundRatio);
     Fonts::install();
 

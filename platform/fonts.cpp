@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
 #include <future>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace Fonts {
 
@@ -52,6 +54,9 @@ bool systemHasFace(const char *style)
 // interface fonts, which then need not be registered again.
 bool readConfiguration()
 {
+    // Second to the main thread and the window system, which connect in the
+    // meantime; it still has the time they spend waiting for each other.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     if (!FcInit())
         return false;
     return systemHasFace("Regular") && systemHasFace("Bold");

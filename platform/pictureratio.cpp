@@ -22,15 +22,29 @@ struct Decoded
     QString error;
 };
 
+// Reads a picture in the format its name gives. Left to itself the reader
+// first asks every image plugin whether it reads that format, which loads
+// them all (and the JPEG library) for a PNG: milliseconds of the start. A
+// file whose contents do not match its name is read the usual way.
+Decoded readFile(const QString &file)
+{
+    QImageReader byName(file, QFileInfo(file).suffix().toLower().toLatin1());
+    byName.setAutoDetectImageFormat(false);
+    if (QImage image = byName.read(); !image.isNull())
+        return {image, QString()};
+    QImageReader reader(file);
+    Decoded decoded{reader.read(), QString()};
+    if (decoded.image.isNull())
+        decoded.error = pictureReadFailure(reader);
+    return decoded;
+}
+
 Decoded decode(const QString &path, qreal devicePixelRatio)
 {
     const int drawn = drawnRatioFor(devicePixelRatio);
-    QImageReader reader(fileAt(path, drawn));
-    Decoded decoded{reader.read(), QString()};
-    if (decoded.image.isNull()) {
-        decoded.error = pictureReadFailure(reader);
+    Decoded decoded = readFile(fileAt(path, drawn));
+    if (decoded.image.isNull())
         return decoded;
-    }
     QImage &image = decoded.image;
     if (drawn > 1 && devicePixelRatio < drawn) {
         // The 1x size times the screen's ratio, so the picture keeps its logical size.

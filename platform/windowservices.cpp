@@ -1,5 +1,7 @@
 #include "windowservices.h"
 
+#include "pictureratio.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -98,8 +100,15 @@ QIcon sharedIcon(const QString &path)
 {
     static QHash<QString, QIcon> icons;
     auto it = icons.find(path);
-    if (it == icons.end())
-        it = icons.insert(path, QIcon(path)); // QIcon finds the finer pictures (@2x, @3x) itself
+    if (it == icons.end()) {
+        // Each drawn ratio, read as every picture is; a QIcon given the file
+        // name would probe it through every image plugin.
+        QIcon icon(QPixmap::fromImage(PictureRatio::read(path, 1)));
+        for (const int ratio : PictureRatio::HighRatios)
+            if (const QImage picture = PictureRatio::read(path, ratio); !picture.isNull())
+                icon.addPixmap(QPixmap::fromImage(picture));
+        it = icons.insert(path, icon);
+    }
     return *it;
 }
 

@@ -4,11 +4,11 @@
 #include "gamestate.h"
 #include "reviewmap.h"
 #include "statecatalogue.h"
+#include "windowservices.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,7 +40,7 @@ ReviewWindow::ReviewWindow(QWidget *owner)
     const GameState &state = game();
     const AnswerRecord &record = state.answerRecord;
     setWindowTitle(QStringLiteral("Review"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    setWindowIcon(WindowServices::sharedIcon(QStringLiteral(":/art/icon.png")));
     setAccessibleName(windowTitle());
 
     auto *frame = new QFrame(this);

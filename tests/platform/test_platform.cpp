@@ -1,5 +1,6 @@
 #include "controlarray.h"
 #include "picturebox.h"
+#include "pictureratio.h"
 #include "rounding.h"
 #include "settingsstore.h"
 #include "windowservices.h"
@@ -23,6 +24,44 @@ private slots:
     {
         QVERIFY(m_settingsFolder.isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsFolder.path());
+    }
+
+    // Pictures are read in the format their names give, and by their
+    // contents when the name is wrong or says nothing.
+    void picturesAreReadWhateverTheirNamesSay_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("png");
+        QTest::newRow("PNG named .png") << "a.png" << true;
+        QTest::newRow("PNG named .gif") << "b.gif" << true;
+        QTest::newRow("PNG named .PNG") << "c.PNG" << true;
+        QTest::newRow("PNG without a suffix") << "d" << true;
+        QTest::newRow("garbage named .png") << "e.png" << false;
+    }
+
+    void picturesAreReadWhateverTheirNamesSay()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, png);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        if (png) {
+            QImage picture(7, 5, QImage::Format_RGB32);
+            picture.fill(qRgb(10, 200, 30));
+            QVERIFY(picture.save(path, "PNG"));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture at all");
+        }
+        QString error;
+        const QImage read = PictureRatio::read(path, 1, &error);
+        QCOMPARE(read.isNull(), !png);
+        QCOMPARE(error.isEmpty(), png);
+        if (png) {
+            QCOMPARE(read.size(), QSize(7, 5));
+            QCOMPARE(read.pixel(3, 2), qRgb(10, 200, 30));
+        }
     }
 
     void nearestEvenRoundsHalvesToEven_data()

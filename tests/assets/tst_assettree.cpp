@@ -250,8 +250,8 @@ void TestAssetTree::designPictures_data()
     const QList<std::pair<const char *, QSize>> pictures{
         {"map", {775, 476}},           {"labelledmap", {774, 475}},   {"star", {10, 9}},
         {"nameplate", {253, 28}},      {"clockface", {172, 50}},      {"icon", {32, 32}},
-        {"crossicon", {32, 32}},       {"menu_background", {609, 472}}, {"check_empty", {20, 20}},
-        {"check_crossed", {20, 20}}};
+        {"crossicon", {32, 32}},       {"menu_title", {244, 100}},    {"menu_logo", {120, 92}},
+        {"check_empty", {20, 20}},     {"check_crossed", {20, 20}}};
     for (const auto &[name, size] : pictures)
         QTest::newRow(name) << QString::fromLatin1(name) << size;
     for (int d = 0; d <= 9; ++d)

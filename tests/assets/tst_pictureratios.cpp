@@ -18,7 +18,7 @@ namespace {
 const QString ProgramFolder = QStringLiteral(TARVOLO_PROGRAM_FOLDER);
 
 // Every 1x picture the generator writes: the asset tree's GIFs, and the design
-// pictures as the program embeds them.
+// pictures (which the program embeds, all but the whole menu background).
 QStringList oneXPictures()
 {
     QStringList pictures;
@@ -27,7 +27,7 @@ QStringList oneXPictures()
         while (files.hasNext())
             pictures << files.next();
     }
-    QDirIterator art(QStringLiteral(":/art"), {QStringLiteral("*.png")}, QDir::Files);
+    QDirIterator art(ProgramFolder + QStringLiteral("/art"), {QStringLiteral("*.png")}, QDir::Files);
     while (art.hasNext())
         if (const QString path = art.next(); !path.contains(QLatin1Char('@')))
             pictures << path;
@@ -89,9 +89,7 @@ void TestPictureRatios::oneXFilesAreUnchanged()
         const QByteArray line = list.readLine().trimmed();
         const QByteArray expected = line.left(64);
         const QString name = QString::fromUtf8(line.mid(66));
-        // The design pictures as embedded in the program, the asset tree as written beside it.
-        QFile file(name.startsWith(QLatin1String("art/")) ? QLatin1Char(':') + QStringLiteral("/") + name
-                                                          : ProgramFolder + QLatin1Char('/') + name);
+        QFile file(ProgramFolder + QLatin1Char('/') + name);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(), expected);
         ++checked;
@@ -119,7 +117,7 @@ void TestPictureRatios::finerPicturesAreDrawnNotScaled_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("map") << QStringLiteral(":/art/map.png");
     QTest::newRow("labelled map") << QStringLiteral(":/art/labelledmap.png");
-    QTest::newRow("menu background") << QStringLiteral(":/art/menu_background.png");
+    QTest::newRow("menu background") << ProgramFolder + QStringLiteral("/art/menu_background.png");
     QTest::newRow("menu button") << QStringLiteral(":/art/menu_pickstates_up.png");
     QTest::newRow("check box") << QStringLiteral(":/art/check_crossed.png");
     QTest::newRow("clock digit") << QStringLiteral(":/art/digit8.png");
@@ -188,7 +186,7 @@ void TestPictureRatios::finerOutlinesFollowTheStates()
 void TestPictureRatios::menuBackgroundIsItsPiecesOnItsColour()
 {
     for (const int ratio : {1, 2, 3}) {
-        const QImage whole = QImage(PictureRatio::fileAt(QStringLiteral(":/art/menu_background.png"), ratio))
+        const QImage whole = QImage(PictureRatio::fileAt(ProgramFolder + QStringLiteral("/art/menu_background.png"), ratio))
                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(whole.size(), MenuBackdrop::Size * ratio);
         QImage laid(whole.size(), QImage::Format_RGB32);

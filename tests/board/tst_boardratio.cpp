@@ -122,7 +122,7 @@ private slots:
         const QImage shown = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(1218, 944));
         // The title and the logo, where no control covers them, are the 2x drawing.
-        const QImage drawn = QImage(QStringLiteral(":/art/menu_background@2x.png")).convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = QImage(QStringLiteral(TARVOLO_PROGRAM_FOLDER "/art/menu_background@2x.png")).convertToFormat(QImage::Format_RGB32);
         for (const QRect &area : {QRect(0, 0, 609, 118), QRect(440, 325, 160, 100)}) {
             const QRect pixels(area.topLeft() * 2, area.size() * 2);
             QVERIFY(shown.copy(pixels) == drawn.copy(pixels));

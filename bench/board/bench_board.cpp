@@ -321,9 +321,10 @@ int main(int argc, char *argv[])
     const long boardMemory = peakOf("board");
     const long gamesMemory = peakOf("games");
 
-    // Program start until painted, each in a fresh process.
+    // Program start until painted, each in a fresh process, the two in turn
+    // so that the machine's other work falls on both alike.
     std::vector<double> bareStart, menuStart;
-    for (int run = 0; run < 11; ++run) {
+    for (int run = 0; run < Runs; ++run) {
         bareStart.push_back(runSelf({QStringLiteral("--start"), QStringLiteral("bare")}, QString()).trimmed().toDouble());
         menuStart.push_back(runSelf({QStringLiteral("--start"), QStringLiteral("menu")}, QString()).trimmed().toDouble());
     }

@@ -7,7 +7,7 @@
 // The menu's background is one colour with drawing in two places, the title
 // and the maker's logo. Besides the whole picture the generator writes those
 // two pieces, cut from it at every drawn ratio; the menu lays them on the
-// colour, which decodes a fifth of the pixels at the start.
+// colour, which decodes an eighth of the pixels at the start.
 namespace MenuBackdrop {
 
 inline constexpr QSize Size{609, 472};

@@ -1,5 +1,9 @@
 #include "captionedframe.h"
 
+#include "fonts.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace {
@@ -8,16 +12,25 @@ const QColor edgeColour(255, 255, 255, 170);
 // of the frame's colour on either side of its text.
 constexpr int captionLeft = 7;
 constexpr int captionPadding = 4;
+
+QAccessibleInterface *groupForFrame(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("CaptionedFrame") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    return nullptr;
+}
 } // namespace
 
 CaptionedFrame::CaptionedFrame(const QString &caption, const QRect &geometry, const QFont &captionFont,
                                const QColor &backColour, QWidget *parent)
-    : QGroupBox(parent)
+    : QWidget(parent), m_title(caption)
 {
-    // The font first: a caption set before it would be measured in the
-    // application's default font, loading that font for nothing.
+    static bool groupsInstalled = false;
+    if (!groupsInstalled) {
+        QAccessible::installFactory(groupForFrame);
+        groupsInstalled = true;
+    }
     setFont(captionFont);
-    setTitle(caption);
     setGeometry(geometry);
     setAccessibleName(caption);
     setAutoFillBackground(true);
@@ -27,12 +40,22 @@ CaptionedFrame::CaptionedFrame(const QString &caption, const QRect &geometry, co
     setPalette(colours);
 }
 
+void CaptionedFrame::setCaptionWords(const MenuWords::Words &words)
+{
+    m_captionPicture = WordsPicture(words);
+    update();
+}
+
 void CaptionedFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QFontMetrics metrics(font());
+    const QImage picture = m_captionPicture.forWidget(*this);
+    if (picture.isNull())
+        Fonts::install();
+    const QSize words = picture.isNull() ? QSize(fontMetrics().horizontalAdvance(m_title), fontMetrics().height())
+                                         : picture.deviceIndependentSize().toSize();
     // The edge runs through the middle of the caption, which sits on the frame's colour.
-    const int halfCaption = metrics.height() / 2;
+    const int halfCaption = words.height() / 2;
     // Four bands that do not overlap, so that the translucent edge is even at
     // the corners, and a thin line still shows at every scale.
     const int w = width(), h = height();
@@ -40,8 +63,13 @@ void CaptionedFrame::paintEvent(QPaintEvent *)
                               QRect(0, halfCaption + 1, 1, h - halfCaption - 2),
                               QRect(w - 1, halfCaption + 1, 1, h - halfCaption - 2)})
         painter.fillRect(band, edgeColour);
-    const QRect caption(captionLeft, 0, metrics.horizontalAdvance(title()) + 2 * captionPadding, metrics.height());
+    const QRect caption(captionLeft, 0, words.width() + 2 * captionPadding, words.height());
     painter.fillRect(caption, palette().window());
+    const QRect wordsBox = caption.adjusted(captionPadding, 0, -captionPadding, 0);
+    if (!picture.isNull()) {
+        painter.drawImage(wordsBox.topLeft(), picture);
+        return;
+    }
     painter.setPen(palette().windowText().color());
-    painter.drawText(caption.adjusted(captionPadding, 0, -captionPadding, 0), Qt::AlignLeft | Qt::AlignVCenter, title());
+    painter.drawText(wordsBox, Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }

@@ -11,7 +11,9 @@
 #include "highscores.h"
 #include "highscorestore.h"
 #include "hyperlinklabel.h"
+#include "letteredlabel.h"
 #include "menubackdrop.h"
+#include "menuwords.h"
 #include "pictureratio.h"
 #include "randomsource.h"
 #include "settingsstore.h"
@@ -20,7 +22,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 
@@ -81,6 +82,10 @@ QStringList firstPictures()
     pictures << menuArt(QStringLiteral("check_empty")) << menuArt(QStringLiteral("check_crossed"));
     for (const MenuBackdrop::Piece &piece : MenuBackdrop::Pieces)
         pictures << backdropPiece(piece);
+    for (const MenuWords::Words *words : {&MenuWords::Options, &MenuWords::Link})
+        pictures << MenuWords::picturePath(*words);
+    for (const MenuWords::Words &words : MenuWords::OptionCaptions)
+        pictures << MenuWords::picturePath(words);
     return pictures;
 }
 
@@ -88,15 +93,15 @@ struct OptionRow
 {
     ControlArray<PictureBox> Form3::*box;
     int emptyMember;
-    const char *caption;
+    const MenuWords::Words &caption;
     int top;
     QPoint captionPosition;
 };
 
 const OptionRow optionRows[] = {
-    {&Form3::Picture1, 0, "Leave 3D state shapes on the map as you play", 27, {49, 26}},
-    {&Form3::Picture5, 0, "Leave name buttons highlighted as you play", 65, {47, 64}},
-    {&Form3::Picture5, 2, "Play Capital Cities", 103, {47, 103}},
+    {&Form3::Picture1, 0, MenuWords::OptionCaptions[0], 27, {49, 26}},
+    {&Form3::Picture5, 0, MenuWords::OptionCaptions[1], 65, {47, 64}},
+    {&Form3::Picture5, 2, MenuWords::OptionCaptions[2], 103, {47, 103}},
 };
 
 // A pair shows exactly one of its two members; the keyboard focus stays with
@@ -134,7 +139,6 @@ Form3::Form3(QWidget *parent)
     m_backgroundRatio = devicePixelRatio();
     // The pictures decode on another core while the controls are made.
     PictureRatio::readAhead(firstPictures(), m_backgroundRatio);
-    Fonts::install();
 
     setWindowTitle(QStringLiteral("Tarvolo:   Press F1 for help"));
     setAccessibleName(QStringLiteral("Tarvolo"));
@@ -147,10 +151,9 @@ Form3::Form3(QWidget *parent)
     createOptions();
     setKeyboardOrder();
 
-    hyperlink = new HyperlinkLabel(QStringLiteral("\u00a9 OpenStreetMap contributors"),
+    hyperlink = new HyperlinkLabel(MenuWords::Link, MenuWords::HighlightedLink,
                                    QUrl(QStringLiteral("https://www.openstreetmap.org/copyright")), this);
-    hyperlink->setGeometry(307, 434, 275, 21);
-    hyperlink->setFont(Fonts::dialogFont(12));
+    hyperlink->setGeometry(QRect(QPoint(307, 434), MenuWords::Link.box));
     hyperlink->setAutoFillBackground(true);
     QPalette linkColours = hyperlink->palette();
     linkColours.setColor(QPalette::Window, menuBlue);
@@ -236,8 +239,9 @@ void Form3::createOptions()
     state.leaveStates = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("leavestates"), true);
     state.playCapitals = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("playcapitals"), false);
 
-    Frame1 = new CaptionedFrame(QStringLiteral("Options"), QRect(93, 177, 434, 144), Fonts::dialogFont(12),
-                                menuBlue, this);
+    Frame1 = new CaptionedFrame(QString::fromUtf8(MenuWords::Options.text), QRect(93, 177, 434, 144),
+                                Fonts::dialogFontNoWait(MenuWords::Points), menuBlue, this);
+    Frame1->setCaptionWords(MenuWords::Options);
     const QString emptyBox = menuArt(QStringLiteral("check_empty"));
     const QString crossedBox = menuArt(QStringLiteral("check_crossed"));
     for (int row = 0; row < 3; ++row) {
@@ -255,7 +259,7 @@ void Form3::createOptions()
         crossed->loadPicture(crossedBox);
         for (PictureBox *face : {empty, crossed}) {
             face->setGeometry(15, option.top, 20, 20);
-            face->setAccessibleName(QLatin1String(option.caption));
+            face->setAccessibleName(QString::fromUtf8(option.caption.text));
             face->setCursor(Qt::PointingHandCursor);
             face->setRole(PictureBox::Role::CheckBox);
             face->setPressKeys(PictureBox::PressKeys::SpaceOrEnter);
@@ -265,12 +269,8 @@ void Form3::createOptions()
         empty->setAccessibleDescription(QStringLiteral("off"));
         crossed->setAccessibleDescription(QStringLiteral("on"));
 
-        auto *caption = new QLabel(QLatin1String(option.caption), Frame1);
-        caption->setFont(Fonts::dialogFont(12));
-        QPalette white = caption->palette();
-        white.setColor(QPalette::WindowText, Qt::white);
-        caption->setPalette(white);
-        caption->setGeometry(QRect(option.captionPosition, QSize(Frame1->width() - option.captionPosition.x() - 4, 20)));
+        auto *caption = new LetteredLabel(option.caption, Frame1);
+        caption->setGeometry(QRect(option.captionPosition, option.caption.box));
         caption->setAccessibleName(caption->text());
         Label2[row] = caption;
     }
@@ -441,6 +441,13 @@ void Form3::paintEvent(QPaintEvent *)
                 QMetaObject::invokeMethod(this, [path] { fatalError(brokenMenuPicture(path)); }, Qt::QueuedConnection);
         }
         painter.drawImage(piece.area.topLeft(), picture);
+    }
+    // The menu shows its words from pictures; the fonts are first needed by
+    // the windows it opens, so the font configuration is read once the menu
+    // is on the screen rather than while it is being put there.
+    if (!m_fontsPrepared) {
+        m_fontsPrepared = true;
+        QMetaObject::invokeMethod(this, [] { Fonts::prepare(); }, Qt::QueuedConnection);
     }
 }
 

@@ -11,10 +11,10 @@
 #include <array>
 #include <functional>
 
+class CaptionedFrame;
 class Form1;
 class HyperlinkLabel;
-class QGroupBox;
-class QLabel;
+class LetteredLabel;
 class QTimer;
 
 // The main menu, first window of the program and the last to close. It starts
@@ -48,8 +48,8 @@ public:
     // Check boxes: the even member the empty box, the odd member the crossed one.
     ControlArray<PictureBox> Picture1; // leave states (0, 1)
     ControlArray<PictureBox> Picture5; // leave names (0, 1), play capitals (2, 3)
-    std::array<QLabel *, 3> Label2{};  // the option captions
-    QGroupBox *Frame1 = nullptr;       // "Options"
+    std::array<LetteredLabel *, 3> Label2{}; // the option captions
+    CaptionedFrame *Frame1 = nullptr;        // "Options"
     QTimer *Timer1 = nullptr;          // counts the Exit button's pressed face out
     HyperlinkLabel *hyperlink = nullptr;
 
@@ -79,6 +79,7 @@ private:
 
     std::array<QImage, MenuBackdrop::Pieces.size()> m_backdrop; // the background's pieces for the ratio of the menu's screen
     qreal m_backgroundRatio = 1;
+    bool m_fontsPrepared = false;
     QPointer<Form1> m_board;
     ProgramEnding m_programEnding;
     qint16 exitTicks = 0;

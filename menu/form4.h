@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-class QGroupBox;
+class CaptionedFrame;
 class QLabel;
 
 // The help window: fixed texts on the three games, the scoring, the board's
@@ -22,8 +22,8 @@ public:
 
     // The help texts; there is no member 1.
     std::array<QLabel *, 8> Label1{};
-    QGroupBox *Frame1 = nullptr; // "GAMES:"
-    QGroupBox *Frame2 = nullptr; // "SCORING POINTS:"
-    QGroupBox *Frame3 = nullptr; // "HELP:"
-    QGroupBox *Frame4 = nullptr; // "OPTIONS:"
+    CaptionedFrame *Frame1 = nullptr; // "GAMES:"
+    CaptionedFrame *Frame2 = nullptr; // "SCORING POINTS:"
+    CaptionedFrame *Frame3 = nullptr; // "HELP:"
+    CaptionedFrame *Frame4 = nullptr; // "OPTIONS:"
 };

@@ -3,16 +3,15 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 
-HyperlinkLabel::HyperlinkLabel(const QString &text, const QUrl &address, QWidget *parent)
-    : QLabel(text, parent), m_address(address), m_opener(&QDesktopServices::openUrl)
+HyperlinkLabel::HyperlinkLabel(const MenuWords::Words &words, const MenuWords::Words &highlighted,
+                               const QUrl &address, QWidget *parent)
+    : LetteredLabel(words, parent), m_words(words), m_highlightedWords(highlighted), m_address(address),
+      m_opener(&QDesktopServices::openUrl)
 {
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(text);
+    setAccessibleName(text());
     setAccessibleDescription(address.toString());
     setToolTip(address.toString());
-    setHighlighted(false);
 }
 
 void HyperlinkLabel::setOpener(Opener opener)
@@ -23,24 +22,19 @@ void HyperlinkLabel::setOpener(Opener opener)
 void HyperlinkLabel::setHighlighted(bool on)
 {
     m_highlighted = on;
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, on ? QColor(Qt::cyan) : QColor(Qt::white));
-    setPalette(colours);
-    QFont look = font();
-    look.setUnderline(on);
-    setFont(look);
+    setWords(on ? m_highlightedWords : m_words);
 }
 
 void HyperlinkLabel::enterEvent(QEnterEvent *event)
 {
     setHighlighted(true);
-    QLabel::enterEvent(event);
+    LetteredLabel::enterEvent(event);
 }
 
 void HyperlinkLabel::leaveEvent(QEvent *event)
 {
     setHighlighted(false);
-    QLabel::leaveEvent(event);
+    LetteredLabel::leaveEvent(event);
 }
 
 void HyperlinkLabel::mousePressEvent(QMouseEvent *event)

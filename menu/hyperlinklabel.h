@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "letteredlabel.h"
+
 #include <QUrl>
 #include <functional>
 
-// A label that opens a web address when clicked. Under the mouse its text
-// turns cyan and underlined, so it reads as a link.
-class HyperlinkLabel : public QLabel
+// A label that opens a web address when clicked. Under the mouse its words
+// turn cyan and underlined, so it reads as a link.
+class HyperlinkLabel : public LetteredLabel
 {
     Q_OBJECT
 
@@ -14,7 +15,9 @@ public:
     // Opens the address; the desktop's browser unless replaced (tests do).
     using Opener = std::function<bool(const QUrl &)>;
 
-    HyperlinkLabel(const QString &text, const QUrl &address, QWidget *parent = nullptr);
+    // The words as they show, and as they show under the mouse.
+    HyperlinkLabel(const MenuWords::Words &words, const MenuWords::Words &highlighted, const QUrl &address,
+                   QWidget *parent = nullptr);
 
     QUrl address() const { return m_address; }
     void setOpener(Opener opener);
@@ -29,6 +32,8 @@ protected:
 private:
     void setHighlighted(bool on);
 
+    const MenuWords::Words &m_words;
+    const MenuWords::Words &m_highlightedWords;
     QUrl m_address;
     Opener m_opener;
     bool m_highlighted = false;

@@ -1,5 +1,4 @@
 #include "failure.h"
-#include "fonts.h"
 #include "form3.h"
 #include "programfolder.h"
 
@@ -63,7 +62,6 @@ int main(int argc, char *argv[])
             return *status;
     }
 
-    Fonts::prepare();
     QApplication app(argc, argv);
     describeProgram();
     // The launcher entry of an installed game, for the desktop's task bar.

@@ -108,6 +108,11 @@ int pixelSize(double points)
 QFont dialogFont(double points, bool bold)
 {
     install();
+    return dialogFontNoWait(points, bold);
+}
+
+QFont dialogFontNoWait(double points, bool bold)
+{
     QFont font(family());
     font.setPixelSize(pixelSize(points));
     font.setBold(bold);

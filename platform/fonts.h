@@ -7,12 +7,13 @@
 // inch and turned into pixels, whatever the screen's own resolution.
 namespace Fonts {
 
-// Starts reading the system's font configuration on another thread; call
-// first thing in main, before the application object: it takes longer than
-// connecting to the window system, and the first text waits for it.
+// Starts reading the system's font configuration on another thread, at low
+// priority, so that the first text need not wait for all of it. The menu
+// calls it once it is on the screen.
 void prepare();
 
-// Makes the interface fonts available once; call before building any window.
+// Makes the interface fonts available once, waiting for the configuration;
+// call before text is drawn in them (dialogFont() does).
 // The system's own Liberation Sans 2 is used when it is installed (the
 // package recommends it); otherwise the copies bundled in the program are
 // registered, which takes a few milliseconds of the start.
@@ -21,6 +22,9 @@ bool usesBundledCopies();
 
 // The dialog font of the layouts ("MS Sans Serif" in the designs).
 QFont dialogFont(double points, bool bold = false);
+// The same font without waiting for install(): for words shown from
+// pictures, whose widgets install the fonts before they draw text themselves.
+QFont dialogFontNoWait(double points, bool bold = false);
 // The help texts' font ("Arial" in the designs).
 QFont textFont(double points, bool bold = false);
 

@@ -1,12 +1,14 @@
 #include "assetgenerator.h"
 
 #include "assetpaths.h"
+#include "fonts.h"
 #include "boardart.h"
 #include "clockart.h"
 #include "gifwriter.h"
 #include "mappainter.h"
 #include "menuart.h"
 #include "menubackdrop.h"
+#include "menuwords.h"
 #include "namebuttonpainter.h"
 #include "pictureratio.h"
 #include "pressedstatepainter.h"
@@ -187,6 +189,9 @@ bool AssetGenerator::writeDesignPictures(const QString &artFolder, QString *erro
         saved = saved && save(background, QStringLiteral("menu_background.png"));
         for (const MenuBackdrop::Piece &piece : MenuBackdrop::Pieces)
             saved = saved && save(MenuBackdrop::cut(background, piece), QLatin1String(piece.name) + QLatin1String(".png"));
+        const QFont dialogFont = Fonts::dialogFont(MenuWords::Points);
+        for (const MenuWords::Words *words : MenuWords::All)
+            saved = saved && save(MenuWords::draw(*words, dialogFont, ratio), QLatin1String(words->name) + QLatin1String(".png"));
         for (int d = 0; saved && d <= 9; ++d)
             saved = save(ClockArt::digit(d, ratio), QStringLiteral("digit%1.png").arg(d));
         for (const MenuButton &button : MenuButtons)

@@ -188,7 +188,7 @@ int startRun(const QString &which, const QElapsedTimer &sinceMain)
 {
     QWidget *window = nullptr;
     if (which == QLatin1String("menu")) {
-        window = new Form3; // registers the fonts itself, as the program's start does
+        window = new Form3; // reads the fonts itself, as the program's start does
     } else {
         window = new QWidget;
         window->resize(609, 472);
@@ -218,8 +218,6 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    if (argc == 3 && QByteArray(argv[1]) == "--start" && QByteArray(argv[2]) == "menu")
-        Fonts::prepare(); // as the program's start does
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--start") {
         QTemporaryDir settings;

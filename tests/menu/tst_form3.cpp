@@ -1,14 +1,14 @@
+#include "captionedframe.h"
 #include "fonts.h"
 #include "form3.h"
 #include "form4.h"
 #include "gamestate.h"
 #include "hyperlinklabel.h"
+#include "letteredlabel.h"
 #include "menutestenvironment.h"
 #include "settingsstore.h"
 
 #include <QAccessible>
-#include <QGroupBox>
-#include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
@@ -546,6 +546,16 @@ void TestForm3::screenReadersSeeButtonsAndCheckBoxes()
         QAccessibleInterface *now = QAccessible::queryAccessibleInterface(visibleMember(menu, option));
         QCOMPARE(bool(now->state().checked), !before);
         QVERIFY(!now->state().invisible);
+    }
+
+    // The options frame is a group named by its caption; the captions and the link read as text.
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(menu.Frame1);
+    QCOMPARE(frame->role(), QAccessible::Grouping);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Options"));
+    for (QWidget *label : {static_cast<QWidget *>(menu.Label2[0]), static_cast<QWidget *>(menu.hyperlink)}) {
+        QAccessibleInterface *text = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(text->role(), QAccessible::StaticText);
+        QVERIFY(!text->text(QAccessible::Name).isEmpty());
     }
 }
 

@@ -1,7 +1,7 @@
+#include "captionedframe.h"
 #include "fonts.h"
 #include "form4.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QtTest>
 
@@ -95,7 +95,7 @@ void TestForm4::texts()
     if (container.isEmpty()) {
         QCOMPARE(label->parentWidget(), &help);
     } else {
-        auto *frame = qobject_cast<QGroupBox *>(label->parentWidget());
+        auto *frame = qobject_cast<CaptionedFrame *>(label->parentWidget());
         QVERIFY(frame);
         QCOMPARE(frame->title(), container);
     }
@@ -131,8 +131,8 @@ void TestForm4::frames()
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     Form4 help;
-    QGroupBox *const frames[] = {nullptr, help.Frame1, help.Frame2, help.Frame3, help.Frame4};
-    QGroupBox *box = frames[frame];
+    CaptionedFrame *const frames[] = {nullptr, help.Frame1, help.Frame2, help.Frame3, help.Frame4};
+    CaptionedFrame *box = frames[frame];
     QCOMPARE(box->title(), caption);
     QCOMPARE(box->geometry(), geometry);
     QCOMPARE(box->parentWidget(), &help);

@@ -19,6 +19,7 @@
 #include "settingsstore.h"
 #include "windowservices.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -144,8 +145,9 @@ Form3::Form3(QWidget *parent)
     setAccessibleName(QStringLiteral("Tarvolo"));
     // The background picture's words, which a screen reader cannot see.
     setAccessibleDescription(QStringLiteral("Choose Your Game"));
-    setWindowIcon(WindowServices::sharedIcon(menuArt(QStringLiteral("icon"))));
     WindowServices::setClientSize(this, 609, 472);
+    // The background and its pieces cover every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     createButtons();
     createOptions();
@@ -442,13 +444,24 @@ void Form3::paintEvent(QPaintEvent *)
         }
         painter.drawImage(piece.area.topLeft(), picture);
     }
-    // The menu shows its words from pictures; the fonts are first needed by
-    // the windows it opens, so the font configuration is read once the menu
-    // is on the screen rather than while it is being put there.
-    if (!m_fontsPrepared) {
-        m_fontsPrepared = true;
-        QMetaObject::invokeMethod(this, [] { Fonts::prepare(); }, Qt::QueuedConnection);
+    if (!m_started) {
+        m_started = true;
+        QMetaObject::invokeMethod(this, &Form3::finishStart, Qt::QueuedConnection);
     }
+}
+
+// What the first sight of the menu can do without, done once it is on the
+// screen rather than while it is being put there: the window icon (a window
+// shown with an icon has it scaled to every size the window manager may want),
+// and the font configuration, which the menu's words, being pictures, do not
+// need but the windows it opens do.
+void Form3::finishStart()
+{
+    const QIcon icon = WindowServices::sharedIcon(menuArt(QStringLiteral("icon")));
+    setWindowIcon(icon);
+    // The program's other windows and message boxes show it too.
+    QApplication::setWindowIcon(icon);
+    Fonts::prepare();
 }
 
 void Form3::keyPressEvent(QKeyEvent *event)

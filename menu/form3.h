@@ -64,6 +64,7 @@ private:
     struct GameButton;
     static const GameButton gameButtons[];
 
+    void finishStart();
     void createButtons();
     void createOptions();
     void setKeyboardOrder();
@@ -79,7 +80,7 @@ private:
 
     std::array<QImage, MenuBackdrop::Pieces.size()> m_backdrop; // the background's pieces for the ratio of the menu's screen
     qreal m_backgroundRatio = 1;
-    bool m_fontsPrepared = false;
+    bool m_started = false; // shown for the first time
     QPointer<Form1> m_board;
     ProgramEnding m_programEnding;
     qint16 exitTicks = 0;

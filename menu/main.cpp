@@ -78,7 +78,6 @@ int main(int argc, char *argv[])
     }
 
     Form3 menu;
-    app.setWindowIcon(menu.windowIcon());
     menu.show();
     return app.exec();
 }

@@ -131,10 +131,14 @@ void TestForm3::window()
     QCOMPARE(menu.accessibleName(), QStringLiteral("Tarvolo"));
     QCOMPARE(menu.accessibleDescription(), QStringLiteral("Choose Your Game"));
     QCOMPARE(menu.size(), QSize(609, 472));
-    QVERIFY(!menu.windowIcon().isNull());
     QVERIFY(!menu.board()); // nothing but the menu loads at start
     QCOMPARE(menu.Timer1->interval(), 100);
     QVERIFY(!menu.Timer1->isActive());
+    // The icon follows the first sight of the menu, for every window of the program.
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QTRY_VERIFY(!menu.windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().cacheKey(), menu.windowIcon().cacheKey());
 }
 
 void TestForm3::buttons_data()

@@ -29,6 +29,7 @@
 namespace {
 
 const QColor menuBlue(MenuBackdrop::Colour);
+constexpr int finishStartDelayMs = 100;
 const QString settingsApp = QStringLiteral("VIRadozi");
 // Options are read from "Properties" and written to "properties"; the store
 // matches section names without regard to case.
@@ -446,7 +447,7 @@ void Form3::paintEvent(QPaintEvent *)
     }
     if (!m_started) {
         m_started = true;
-        QMetaObject::invokeMethod(this, &Form3::finishStart, Qt::QueuedConnection);
+        QTimer::singleShot(finishStartDelayMs, this, &Form3::finishStart);
     }
 }
 
@@ -454,7 +455,9 @@ void Form3::paintEvent(QPaintEvent *)
 // screen rather than while it is being put there: the window icon (a window
 // shown with an icon has it scaled to every size the window manager may want),
 // and the font configuration, which the menu's words, being pictures, do not
-// need but the windows it opens do.
+// need but the windows it opens do. The delay leaves the window system the
+// time to put the first paint on the screen; no player clicks that fast, and
+// a window opened sooner reads the fonts itself.
 void Form3::finishStart()
 {
     const QIcon icon = WindowServices::sharedIcon(menuArt(QStringLiteral("icon")));

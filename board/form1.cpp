@@ -7,6 +7,7 @@
 #include "colours.h"
 #include "failure.h"
 #include "fonts.h"
+#include "freedmemory.h"
 #include "gamerules.h"
 #include "hoverhighlight.h"
 #include "pictureratio.h"
@@ -313,6 +314,8 @@ void Form1::layOutNameButtons(bool capitals)
 
 void Form1::resetGame()
 {
+    // The last game, its results and its scores are gone by now.
+    FreedMemory::returnToSystem();
     GameState &state = game();
     GameRules::prepareGame(state, RandomSource::current());
     const bool capitals = state.playCapitals;

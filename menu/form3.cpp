@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -84,10 +83,9 @@ QStringList firstPictures()
     pictures << menuArt(QStringLiteral("check_empty")) << menuArt(QStringLiteral("check_crossed"));
     for (const MenuBackdrop::Piece &piece : MenuBackdrop::Pieces)
         pictures << backdropPiece(piece);
-    for (const MenuWords::Words *words : {&MenuWords::Options, &MenuWords::Link})
-        pictures << MenuWords::picturePath(*words);
-    for (const MenuWords::Words &words : MenuWords::OptionCaptions)
-        pictures << MenuWords::picturePath(words);
+    for (const MenuWords::Words *words : MenuWords::All)
+        if (!words->highlighted) // the link under the mouse waits for the mouse
+            pictures << MenuWords::picturePath(*words);
     return pictures;
 }
 

@@ -210,6 +210,9 @@ bool Form1::event(QEvent *event)
         screenRatio = devicePixelRatio();
         showPicturesForScreen();
     }
+    // The game is over or given up: what it used is free.
+    if (event->type() == QEvent::Hide)
+        FreedMemory::returnToSystem();
     return QDialog::event(event);
 }
 
@@ -314,8 +317,6 @@ void Form1::layOutNameButtons(bool capitals)
 
 void Form1::resetGame()
 {
-    // The last game, its results and its scores are gone by now.
-    FreedMemory::returnToSystem();
     GameState &state = game();
     GameRules::prepareGame(state, RandomSource::current());
     const bool capitals = state.playCapitals;

@@ -210,7 +210,9 @@ bool Form1::event(QEvent *event)
         screenRatio = devicePixelRatio();
         showPicturesForScreen();
     }
-    // The game is over or given up: what it used is free.
+    // The game is over or given up: the memory its play freed goes back to
+    // the system while the player reads the results, rather than as the next
+    // game loads (fresh pages cost that load milliseconds).
     if (event->type() == QEvent::Hide)
         FreedMemory::returnToSystem();
     return QDialog::event(event);

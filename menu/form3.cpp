@@ -74,7 +74,7 @@ QString backdropPiece(const MenuBackdrop::Piece &piece)
 }
 
 // What the menu shows at once, in the order it is needed: the controls take
-// theirs as they are made, the background only at the first paint.
+// theirs when the window shows, the background only at the first paint.
 QStringList firstPictures()
 {
     QStringList pictures;
@@ -137,7 +137,8 @@ Form3::Form3(QWidget *parent)
     : QWidget(parent), m_programEnding([] { QCoreApplication::exit(0); })
 {
     m_backgroundRatio = devicePixelRatio();
-    // The pictures decode on another core while the controls are made.
+    // The pictures decode on another core while the window is made;
+    // the controls take them when the window shows.
     PictureRatio::readAhead(firstPictures(), m_backgroundRatio);
 
     setWindowTitle(QStringLiteral("Tarvolo:   Press F1 for help"));

@@ -94,8 +94,13 @@ void PictureBox::setPicture(const QPixmap &picture)
 void PictureBox::loadPicture(const QString &file)
 {
     const QString path = file; // a copy: the box's own file is replaced below
-    // Hidden by hide(), not merely a window not shown yet.
-    if (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide) && !m_autoSize) {
+    const qreal ratio = devicePixelRatio();
+    // Hidden by hide(), not merely a window not shown yet; or in a window not
+    // shown yet while another thread still reads the picture: the window goes
+    // on being built, and the box takes the picture when it is shown.
+    const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const bool readingAhead = !isVisible() && PictureRatio::isReadingAhead(path, ratio);
+    if ((hidden || readingAhead) && !m_autoSize) {
         m_picture = QPixmap();
         m_pictureOffset = QPoint();
         m_pictureDue = true;
@@ -103,7 +108,6 @@ void PictureBox::loadPicture(const QString &file)
         update();
         return;
     }
-    const qreal ratio = devicePixelRatio();
     setPicture(readFile(path, ratio));
     m_pictureFile = path;
     m_pictureRatio = ratio;

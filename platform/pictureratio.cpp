@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 namespace PictureRatio {
 
 namespace {
@@ -62,6 +66,19 @@ Decoded decode(const QString &path, qreal devicePixelRatio)
 QString readingKey(const QString &path, qreal devicePixelRatio)
 {
     return QStringLiteral("%1@%2").arg(path).arg(devicePixelRatio);
+}
+
+// How far below the program the read-ahead thread runs (a nice value). Not
+// the lowest class of all (SCHED_IDLE): on a machine kept busy by other
+// programs that could hold back a picture the window waits for.
+constexpr int readAheadNiceness = 10;
+
+void runBelowProgram()
+{
+#ifdef __linux__
+    // On Linux each thread has a nice value of its own; 0 means the caller.
+    setpriority(PRIO_PROCESS, 0, readAheadNiceness);
+#endif
 }
 
 // The pictures being read ahead, until read() takes them, and the threads
@@ -127,9 +144,17 @@ void readAhead(const QStringList &paths, qreal devicePixelRatio)
     // A thread of its own, not one of Qt's pool: smooth scaling then spreads
     // over the pool's threads.
     all.readers.push_back(std::async(std::launch::async, [paths, devicePixelRatio, promises] {
+        runBelowProgram();
         for (qsizetype i = 0; i < paths.size(); ++i)
             (*promises)[i].set_value(decode(paths[i], devicePixelRatio));
     }));
+}
+
+bool isReadingAhead(const QString &path, qreal devicePixelRatio)
+{
+    Readings &all = readings();
+    const QMutexLocker lock(&all.mutex);
+    return all.pending.contains(readingKey(path, devicePixelRatio));
 }
 
 } // namespace PictureRatio

@@ -29,6 +29,12 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error = nullpt
 // Starts reading pictures on another thread, in this order, so that they are
 // decoded while the caller builds the rest of a window. Each is kept until
 // read() takes it, once; a second read() of the same file decodes it again.
+// The thread runs below the program's own priority: it takes the time that
+// the window system and the program's main thread leave over.
 void readAhead(const QStringList &paths, qreal devicePixelRatio);
+
+// Whether readAhead() has this picture for this ratio, read or not, and
+// read() has not taken it yet.
+bool isReadingAhead(const QString &path, qreal devicePixelRatio);
 
 } // namespace PictureRatio

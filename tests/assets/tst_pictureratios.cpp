@@ -78,6 +78,7 @@ private slots:
     void menuBackgroundIsItsPiecesOnItsColour();
     void pickingAPictureForARatio_data();
     void pickingAPictureForARatio();
+    void readingAheadHandsEachPictureOverOnce();
 };
 
 void TestPictureRatios::oneXFilesAreUnchanged()
@@ -230,6 +231,25 @@ void TestPictureRatios::pickingAPictureForARatio()
     // At 1x it is the 1x file itself.
     if (screenRatio == 1)
         QCOMPARE(map, QImage(QStringLiteral(":/art/map.png")));
+}
+
+void TestPictureRatios::readingAheadHandsEachPictureOverOnce()
+{
+    const QString logo = QStringLiteral(":/art/menu_logo.png");
+    const QString title = QStringLiteral(":/art/menu_title.png");
+    PictureRatio::readAhead({logo, title}, 1.5);
+    QVERIFY(PictureRatio::isReadingAhead(logo, 1.5));
+    QVERIFY(!PictureRatio::isReadingAhead(logo, 2)); // read for another ratio
+    QVERIFY(!PictureRatio::isReadingAhead(QStringLiteral(":/art/map.png"), 1.5));
+
+    const QImage ahead = PictureRatio::read(logo, 1.5);
+    QVERIFY(!PictureRatio::isReadingAhead(logo, 1.5));
+    QVERIFY(PictureRatio::isReadingAhead(title, 1.5));
+    // The same picture as one read when needed.
+    QCOMPARE(ahead, PictureRatio::read(logo, 1.5));
+    QCOMPARE(ahead.devicePixelRatio(), 1.5);
+    QCOMPARE(PictureRatio::read(title, 1.5).size(), QSize(366, 150));
+    QVERIFY(!PictureRatio::isReadingAhead(title, 1.5));
 }
 
 QTEST_MAIN(TestPictureRatios)

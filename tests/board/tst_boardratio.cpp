@@ -114,6 +114,13 @@ private slots:
         Form3 menu;
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        // The buttons' pictures, read on another thread while the menu was
+        // made, are on the screen once it shows. Exit has no focus mark.
+        const QImage painted = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage exitFace = QImage(QStringLiteral(":/art/menu_exit_up@2x.png")).convertToFormat(QImage::Format_RGB32);
+        // Inside the box's border, which at 2x reaches a pixel into the picture.
+        const QRect inside = exitFace.rect().adjusted(2, 2, -2, -2);
+        QCOMPARE(painted.copy(inside.translated(QPoint(57, 401) * 2)), exitFace.copy(inside));
         for (const PictureBox *box : {menu.Picture2[0], menu.Picture7[1], menu.Picture1[1], menu.Picture5[2]}) {
             QCOMPARE(box->picture().devicePixelRatio(), 2.0);
             QCOMPARE(box->picture().deviceIndependentSize().toSize() * 2, box->picture().size());

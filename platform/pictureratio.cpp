@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -68,9 +69,9 @@ QString readingKey(const QString &path, qreal devicePixelRatio)
     return QStringLiteral("%1@%2").arg(path).arg(devicePixelRatio);
 }
 
-// How far below the program the read-ahead thread runs (a nice value). Not
-// the lowest class of all (SCHED_IDLE): on a machine kept busy by other
-// programs that could hold back a picture the window waits for.
+// How far below the program the read-ahead thread runs (a nice value). A
+// picture needed before the thread has begun it is read by the thread that
+// needs it, so the low priority delays no window by more than one picture.
 constexpr int readAheadNiceness = 10;
 
 void runBelowProgram()
@@ -81,12 +82,23 @@ void runBelowProgram()
 #endif
 }
 
+// A picture to read ahead, decoded by whichever thread comes to it first:
+// the read-ahead thread, or the one that needs it.
+struct Reading
+{
+    QString path;
+    qreal devicePixelRatio;
+    std::atomic_flag begun;
+    std::promise<Decoded> promise;
+    std::shared_future<Decoded> decoded = promise.get_future().share();
+};
+
 // The pictures being read ahead, until read() takes them, and the threads
 // reading them.
 struct Readings
 {
     QMutex mutex;
-    QHash<QString, std::shared_future<Decoded>> pending;
+    QHash<QString, std::shared_ptr<Reading>> pending;
     std::vector<std::future<void>> readers;
 };
 
@@ -119,13 +131,14 @@ int drawnRatioFor(qreal devicePixelRatio)
 
 QImage read(const QString &path, qreal devicePixelRatio, QString *error)
 {
-    std::shared_future<Decoded> ahead;
+    std::shared_ptr<Reading> ahead;
     {
         Readings &all = readings();
         const QMutexLocker lock(&all.mutex);
         ahead = all.pending.take(readingKey(path, devicePixelRatio));
     }
-    const Decoded decoded = ahead.valid() ? ahead.get() : decode(path, devicePixelRatio);
+    const bool begunAhead = ahead && ahead->begun.test_and_set();
+    const Decoded decoded = begunAhead ? ahead->decoded.get() : decode(path, devicePixelRatio);
     if (decoded.image.isNull() && error)
         *error = decoded.error;
     return decoded.image;
@@ -133,20 +146,27 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error)
 
 void readAhead(const QStringList &paths, qreal devicePixelRatio)
 {
-    auto promises = std::make_shared<std::vector<std::promise<Decoded>>>(paths.size());
+    std::vector<std::shared_ptr<Reading>> queue;
+    for (const QString &path : paths) {
+        auto reading = std::make_shared<Reading>();
+        reading->path = path;
+        reading->devicePixelRatio = devicePixelRatio;
+        queue.push_back(std::move(reading));
+    }
     Readings &all = readings();
     const QMutexLocker lock(&all.mutex);
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        all.pending.insert(readingKey(paths[i], devicePixelRatio), (*promises)[i].get_future().share());
+    for (const std::shared_ptr<Reading> &reading : queue)
+        all.pending.insert(readingKey(reading->path, devicePixelRatio), reading);
     std::erase_if(all.readers, [](const std::future<void> &reader) {
         return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     // A thread of its own, not one of Qt's pool: smooth scaling then spreads
     // over the pool's threads.
-    all.readers.push_back(std::async(std::launch::async, [paths, devicePixelRatio, promises] {
+    all.readers.push_back(std::async(std::launch::async, [queue = std::move(queue)] {
         runBelowProgram();
-        for (qsizetype i = 0; i < paths.size(); ++i)
-            (*promises)[i].set_value(decode(paths[i], devicePixelRatio));
+        for (const std::shared_ptr<Reading> &reading : queue)
+            if (!reading->begun.test_and_set())
+                reading->promise.set_value(decode(reading->path, reading->devicePixelRatio));
     }));
 }
 

@@ -30,7 +30,8 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error = nullpt
 // decoded while the caller builds the rest of a window. Each is kept until
 // read() takes it, once; a second read() of the same file decodes it again.
 // The thread runs below the program's own priority: it takes the time that
-// the window system and the program's main thread leave over.
+// the window system and the program's main thread leave over. A picture that
+// read() asks for before the thread has come to it, read() decodes itself.
 void readAhead(const QStringList &paths, qreal devicePixelRatio);
 
 // Whether readAhead() has this picture for this ratio, read or not, and

@@ -237,17 +237,21 @@ void TestPictureRatios::readingAheadHandsEachPictureOverOnce()
 {
     const QString logo = QStringLiteral(":/art/menu_logo.png");
     const QString title = QStringLiteral(":/art/menu_title.png");
-    PictureRatio::readAhead({logo, title}, 1.5);
+    const QString map = QStringLiteral(":/art/map.png");
+    PictureRatio::readAhead({title, logo, map}, 1.5);
     QVERIFY(PictureRatio::isReadingAhead(logo, 1.5));
     QVERIFY(!PictureRatio::isReadingAhead(logo, 2)); // read for another ratio
-    QVERIFY(!PictureRatio::isReadingAhead(QStringLiteral(":/art/map.png"), 1.5));
+    QVERIFY(!PictureRatio::isReadingAhead(QStringLiteral(":/art/star.png"), 1.5));
 
-    const QImage ahead = PictureRatio::read(logo, 1.5);
+    // The last first: most likely read here before the other thread comes to it.
+    const QImage mapAhead = PictureRatio::read(map, 1.5);
+    const QImage logoAhead = PictureRatio::read(logo, 1.5);
     QVERIFY(!PictureRatio::isReadingAhead(logo, 1.5));
     QVERIFY(PictureRatio::isReadingAhead(title, 1.5));
-    // The same picture as one read when needed.
-    QCOMPARE(ahead, PictureRatio::read(logo, 1.5));
-    QCOMPARE(ahead.devicePixelRatio(), 1.5);
+    // The same pictures as ones read when needed.
+    QCOMPARE(mapAhead, PictureRatio::read(map, 1.5));
+    QCOMPARE(logoAhead, PictureRatio::read(logo, 1.5));
+    QCOMPARE(logoAhead.devicePixelRatio(), 1.5);
     QCOMPARE(PictureRatio::read(title, 1.5).size(), QSize(366, 150));
     QVERIFY(!PictureRatio::isReadingAhead(title, 1.5));
 }

@@ -23,7 +23,7 @@ esac
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libgl-dev
-    libgif-dev libfontconfig-dev
+    libgif-dev libpng-dev libfontconfig-dev
     fonts-liberation2 fonts-dejavu-core
 )
 # For the tests only: a throwaway PostgreSQL server for the class-server tests,

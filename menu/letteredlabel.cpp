@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <utility>
 
 LetteredLabel::LetteredLabel(const MenuWords::Words &words, QWidget *parent)
     : QLabel(parent)
@@ -14,7 +15,14 @@ LetteredLabel::LetteredLabel(const MenuWords::Words &words, QWidget *parent)
 
 void LetteredLabel::setWords(const MenuWords::Words &words)
 {
-    m_picture = WordsPicture(words);
+    // A label that goes back and forth between two looks keeps both pictures:
+    // the mouse passing over the link decodes nothing.
+    if (m_otherPicture.words() == &words) {
+        std::swap(m_picture, m_otherPicture);
+    } else {
+        m_otherPicture = std::move(m_picture);
+        m_picture = WordsPicture(words);
+    }
     setText(QString::fromUtf8(words.text));
     setAlignment(words.alignment);
     // The font is not loaded until text is drawn in it, which the picture spares.

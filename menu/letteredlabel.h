@@ -24,4 +24,5 @@ protected:
 
 private:
     WordsPicture m_picture;
+    WordsPicture m_otherPicture; // the words shown before
 };

@@ -112,6 +112,7 @@ private slots:
     void picturesShowWhatTheFontDraws();
     void captionPictureSitsInTheFrameAsItsText();
     void theMenuDrawsNoText();
+    void linkLookFollowsTheMouseBackAndForth();
 
 private:
     MenuTestEnvironment m_environment;
@@ -170,6 +171,25 @@ void TestMenuWords::theMenuDrawsNoText()
     QApplication::sendEvent(menu.hyperlink, &enter);
     QVERIFY(menu.hyperlink->isHighlighted());
     QCOMPARE(textsDrawnBy(&menu), 0);
+}
+
+void TestMenuWords::linkLookFollowsTheMouseBackAndForth()
+{
+    HyperlinkLabel link(MenuWords::Link, MenuWords::HighlightedLink, QUrl(QStringLiteral("https://example.org")));
+    LetteredLabel plain(MenuWords::Link), highlighted(MenuWords::HighlightedLink);
+    for (QLabel *label : {static_cast<QLabel *>(&link), static_cast<QLabel *>(&plain), static_cast<QLabel *>(&highlighted)})
+        label->resize(MenuWords::Link.box);
+    const QImage plainLook = shown(&plain), highlightedLook = shown(&highlighted);
+    QVERIFY(plainLook != highlightedLook);
+    // Twice over: the second time each look comes from the picture kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&link, &enter);
+        QCOMPARE(shown(&link), highlightedLook);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&link, &leave);
+        QCOMPARE(shown(&link), plainLook);
+    }
 }
 
 QTEST_MAIN(TestMenuWords)

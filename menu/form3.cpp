@@ -442,6 +442,11 @@ void Form3::paintEvent(QPaintEvent *)
             if (picture.isNull())
                 QMetaObject::invokeMethod(this, [path] { fatalError(brokenMenuPicture(path)); }, Qt::QueuedConnection);
         }
+        // Within the piece the window's controls leave one plain rectangle,
+        // which the picture is copied into. Against the window's whole paint
+        // area, which the controls cut into many rectangles, the raster engine
+        // would blend the picture line by line, on threads it starts for it.
+        painter.setClipRect(piece.area);
         painter.drawImage(piece.area.topLeft(), picture);
     }
     if (!m_started) {

@@ -3,6 +3,7 @@
 #include "form4.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
 class TestForm4 : public QObject
@@ -138,6 +139,23 @@ void TestForm4::frames()
     QCOMPARE(box->parentWidget(), &help);
     QVERIFY(box->font().bold());
     QCOMPARE(box->font().pixelSize(), 13);
+
+    // The edge is a translucent white line on the frame's colour.
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QImage blended(1, 1, QImage::Format_RGB32);
+    blended.fill(box->palette().color(QPalette::Window));
+    QPainter(&blended).fillRect(0, 0, 1, 1, QColor(255, 255, 255, 170));
+    const QImage shown = box->grab().toImage();
+    for (const QPoint &edge : {QPoint(box->width() / 2, box->height() - 1), QPoint(0, box->height() / 2),
+                               QPoint(box->width() - 1, box->height() / 2)}) {
+        const QRgb seen = shown.pixel(edge), wanted = blended.pixel(0, 0);
+        QVERIFY2(qAbs(qRed(seen) - qRed(wanted)) <= 1 && qAbs(qGreen(seen) - qGreen(wanted)) <= 1
+                     && qAbs(qBlue(seen) - qBlue(wanted)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2: %3 instead of %4")
+                                .arg(edge.x()).arg(edge.y())
+                                .arg(QColor(seen).name(), QColor(wanted).name())));
+    }
 }
 
 void TestForm4::scoringLabelIsClippedByItsFrame()

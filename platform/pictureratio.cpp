@@ -51,6 +51,10 @@ Decoded decode(const QString &path, qreal devicePixelRatio)
     if (decoded.image.isNull())
         return decoded;
     QImage &image = decoded.image;
+    // Kept in the form the painter draws from; one with transparency kept as
+    // read would be converted again at every paint.
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (drawn > 1 && devicePixelRatio < drawn) {
         // The 1x size times the screen's ratio, so the picture keeps its logical size.
         const QSize onex = image.size() / drawn;

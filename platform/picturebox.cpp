@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 PictureBox::PictureBox(QWidget *parent, int index)
     : QWidget(parent), m_index(index), m_backColor(palette().color(QPalette::Window))
@@ -116,12 +117,13 @@ void PictureBox::loadPicture(const QString &file)
 QPixmap PictureBox::readFile(const QString &path, qreal ratio)
 {
     QString error;
-    const QImage image = PictureRatio::read(path, ratio, &error);
+    QImage image = PictureRatio::read(path, ratio, &error);
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
                        .arg(QDir::toNativeSeparators(PictureRatio::fileAt(path, PictureRatio::drawnRatioFor(ratio))),
                             error));
-    return QPixmap::fromImage(image);
+    // Handed over, not copied: the picture is read for this box alone.
+    return QPixmap::fromImage(std::move(image));
 }
 
 void PictureBox::readDuePicture() const

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #ifdef __linux__
@@ -94,7 +95,7 @@ struct Reading
     qreal devicePixelRatio;
     std::atomic_flag begun;
     std::promise<Decoded> promise;
-    std::shared_future<Decoded> decoded = promise.get_future().share();
+    std::future<Decoded> decoded = promise.get_future(); // taken once, by read()
 };
 
 // The pictures being read ahead, until read() takes them, and the threads
@@ -142,10 +143,10 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error)
         ahead = all.pending.take(readingKey(path, devicePixelRatio));
     }
     const bool begunAhead = ahead && ahead->begun.test_and_set();
-    const Decoded decoded = begunAhead ? ahead->decoded.get() : decode(path, devicePixelRatio);
+    Decoded decoded = begunAhead ? ahead->decoded.get() : decode(path, devicePixelRatio);
     if (decoded.image.isNull() && error)
         *error = decoded.error;
-    return decoded.image;
+    return std::move(decoded.image);
 }
 
 void readAhead(const QStringList &paths, qreal devicePixelRatio)

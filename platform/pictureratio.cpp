@@ -15,6 +15,7 @@
 #include <vector>
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/resource.h>
 #endif
 
@@ -74,16 +75,22 @@ QString readingKey(const QString &path, qreal devicePixelRatio)
     return QStringLiteral("%1@%2").arg(path).arg(devicePixelRatio);
 }
 
-// How far below the program the read-ahead thread runs (a nice value). A
-// picture needed before the thread has begun it is read by the thread that
-// needs it, so the low priority delays no window by more than one picture.
-constexpr int readAheadNiceness = 10;
+// The read-ahead thread runs only on a processor that nothing else wants. At
+// a merely lower priority the scheduler still lets it finish its time slice
+// before the window system's server runs, and the window being built waits
+// for that server's replies. A picture needed before the thread has begun it
+// is read by the thread that needs it; one it has begun is waited for only so
+// long, so on a busy machine, where the thread may hardly run, no window waits
+// on it for longer than this.
+constexpr std::chrono::milliseconds longestWaitForReader{20};
 
-void runBelowProgram()
+void runOnlyWhenIdle()
 {
 #ifdef __linux__
-    // On Linux each thread has a nice value of its own; 0 means the caller.
-    setpriority(PRIO_PROCESS, 0, readAheadNiceness);
+    // On Linux each thread has a policy and a nice value of its own; 0 means the caller.
+    const sched_param none{};
+    if (sched_setscheduler(0, SCHED_IDLE, &none) != 0)
+        setpriority(PRIO_PROCESS, 0, 19);
 #endif
 }
 
@@ -105,6 +112,14 @@ struct Readings
     QMutex mutex;
     QHash<QString, std::shared_ptr<Reading>> pending;
     std::vector<std::future<void>> readers;
+
+    // At the program's end nothing more is read ahead: each thread finishes the
+    // picture it is reading, and is waited for.
+    ~Readings()
+    {
+        for (const std::shared_ptr<Reading> &reading : std::as_const(pending))
+            reading->begun.test_and_set();
+    }
 };
 
 Readings &readings()
@@ -143,7 +158,11 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error)
         ahead = all.pending.take(readingKey(path, devicePixelRatio));
     }
     const bool begunAhead = ahead && ahead->begun.test_and_set();
-    Decoded decoded = begunAhead ? ahead->decoded.get() : decode(path, devicePixelRatio);
+    Decoded decoded;
+    if (begunAhead && ahead->decoded.wait_for(longestWaitForReader) == std::future_status::ready)
+        decoded = ahead->decoded.get();
+    else
+        decoded = decode(path, devicePixelRatio);
     if (decoded.image.isNull() && error)
         *error = decoded.error;
     return std::move(decoded.image);
@@ -168,7 +187,7 @@ void readAhead(const QStringList &paths, qreal devicePixelRatio)
     // A thread of its own, not one of Qt's pool: smooth scaling then spreads
     // over the pool's threads.
     all.readers.push_back(std::async(std::launch::async, [queue = std::move(queue)] {
-        runBelowProgram();
+        runOnlyWhenIdle();
         for (const std::shared_ptr<Reading> &reading : queue)
             if (!reading->begun.test_and_set())
                 reading->promise.set_value(decode(reading->path, reading->devicePixelRatio));

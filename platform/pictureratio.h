@@ -23,15 +23,19 @@ int drawnRatioFor(qreal devicePixelRatio);
 // Reads the picture for a device pixel ratio and gives it that ratio: at 1
 // exactly the 1x file; between drawn ratios the next larger one, scaled down
 // smoothly. A null image (with the reader's error) when the file does not decode.
-// A picture given to readAhead() is taken from there, waiting for it if need be.
+// A picture given to readAhead() is taken from there, waiting briefly for it
+// if need be.
 QImage read(const QString &path, qreal devicePixelRatio, QString *error = nullptr);
 
 // Starts reading pictures on another thread, in this order, so that they are
 // decoded while the caller builds the rest of a window. Each is kept until
 // read() takes it, once; a second read() of the same file decodes it again.
-// The thread runs below the program's own priority: it takes the time that
-// the window system and the program's main thread leave over. A picture that
-// read() asks for before the thread has come to it, read() decodes itself.
+// The thread runs only on a processor that would otherwise be idle: it takes
+// the time that the window system and the program's main thread leave over. A
+// picture that read() asks for before the thread has come to it, read()
+// decodes itself; one the thread is reading, read() waits for a few
+// milliseconds at most before it decodes it too. At the program's end the
+// thread finishes only the picture it is reading.
 void readAhead(const QStringList &paths, qreal devicePixelRatio);
 
 // Whether readAhead() has this picture for this ratio, read or not, and

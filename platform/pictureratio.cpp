@@ -46,27 +46,74 @@ Decoded readFile(const QString &file)
     return decoded;
 }
 
-Decoded decode(const QString &path, qreal devicePixelRatio)
+// The picture drawn for a screen of this ratio, as drawn.
+Decoded readDrawn(const QString &path, qreal devicePixelRatio)
 {
     const int drawn = drawnRatioFor(devicePixelRatio);
     Decoded decoded = readFile(fileAt(path, drawn));
-    if (decoded.image.isNull())
-        return decoded;
-    QImage &image = decoded.image;
-    // Kept in the form the painter draws from; one with transparency kept as
-    // read would be converted again at every paint.
+    decoded.image.setDevicePixelRatio(drawn);
+    return decoded;
+}
+
+// Whether a picture was drawn at a finer ratio than the screen's (a 1x
+// picture is shown as it is on any screen).
+bool drawnFiner(const QImage &image, qreal devicePixelRatio)
+{
+    return image.devicePixelRatio() > 1 && image.devicePixelRatio() > devicePixelRatio;
+}
+
+// The size a picture drawn at a finer ratio is shown at on this screen: its
+// 1x size times the screen's ratio, so that it keeps its logical size.
+QSize screenSize(const QImage &image, qreal devicePixelRatio)
+{
+    if (!drawnFiner(image, devicePixelRatio))
+        return image.size();
+    const QSize onex = image.size() / image.devicePixelRatio();
+    return QSize(int(std::lround(onex.width() * devicePixelRatio)), int(std::lround(onex.height() * devicePixelRatio)));
+}
+
+// Brings a picture as drawn into the form the screen shows: premultiplied,
+// the form the painter draws from (one with transparency kept as read would be
+// converted again at every paint), and scaled down smoothly when the screen's
+// ratio lies between drawn ones. Does nothing to a picture already so.
+void fitToScreen(QImage &image, qreal devicePixelRatio)
+{
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (drawn > 1 && devicePixelRatio < drawn) {
-        // The 1x size times the screen's ratio, so the picture keeps its logical size.
-        const QSize onex = image.size() / drawn;
-        const QSize target(int(std::lround(onex.width() * devicePixelRatio)),
-                           int(std::lround(onex.height() * devicePixelRatio)));
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (drawnFiner(image, devicePixelRatio)) {
+        image = image.scaled(screenSize(image, devicePixelRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         image.setDevicePixelRatio(devicePixelRatio);
-    } else {
-        image.setDevicePixelRatio(drawn);
     }
+}
+
+Decoded decode(const QString &path, qreal devicePixelRatio)
+{
+    Decoded decoded = readDrawn(path, devicePixelRatio);
+    fitToScreen(decoded.image, devicePixelRatio);
+    return decoded;
+}
+
+// Qt spreads converting or scaling a picture of this many pixels or more over
+// worker threads that it starts on first use, and a thread started from
+// another takes on that thread's scheduling policy for good.
+constexpr qint64 picturePixelsQtSpreads = 2 * 65536;
+
+bool qtWorksAlone(const QImage &image, qreal devicePixelRatio)
+{
+    const QSize shown = screenSize(image, devicePixelRatio);
+    return qint64(image.width()) * image.height() < picturePixelsQtSpreads
+        && qint64(shown.width()) * shown.height() < picturePixelsQtSpreads;
+}
+
+// What the read-ahead thread does for a picture: everything but the work
+// that Qt would hand to its worker threads, which is left to the thread that
+// takes the picture, so that those workers never inherit the reading
+// thread's idle policy.
+Decoded decodeAhead(const QString &path, qreal devicePixelRatio)
+{
+    Decoded decoded = readDrawn(path, devicePixelRatio);
+    if (qtWorksAlone(decoded.image, devicePixelRatio))
+        fitToScreen(decoded.image, devicePixelRatio);
     return decoded;
 }
 
@@ -159,10 +206,12 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error)
     }
     const bool begunAhead = ahead && ahead->begun.test_and_set();
     Decoded decoded;
-    if (begunAhead && ahead->decoded.wait_for(longestWaitForReader) == std::future_status::ready)
+    if (begunAhead && ahead->decoded.wait_for(longestWaitForReader) == std::future_status::ready) {
         decoded = ahead->decoded.get();
-    else
+        fitToScreen(decoded.image, devicePixelRatio);
+    } else {
         decoded = decode(path, devicePixelRatio);
+    }
     if (decoded.image.isNull() && error)
         *error = decoded.error;
     return std::move(decoded.image);
@@ -184,13 +233,13 @@ void readAhead(const QStringList &paths, qreal devicePixelRatio)
     std::erase_if(all.readers, [](const std::future<void> &reader) {
         return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    // A thread of its own, not one of Qt's pool: smooth scaling then spreads
-    // over the pool's threads.
+    // A thread of its own, not one of Qt's pool, whose threads would keep its
+    // idle policy.
     all.readers.push_back(std::async(std::launch::async, [queue = std::move(queue)] {
         runOnlyWhenIdle();
         for (const std::shared_ptr<Reading> &reading : queue)
             if (!reading->begun.test_and_set())
-                reading->promise.set_value(decode(reading->path, reading->devicePixelRatio));
+                reading->promise.set_value(decodeAhead(reading->path, reading->devicePixelRatio));
     }));
 }
 

@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QtTest>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
 
 const QString ProgramFolder = QStringLiteral(TARVOLO_PROGRAM_FOLDER);
@@ -79,6 +83,7 @@ private slots:
     void pickingAPictureForARatio_data();
     void pickingAPictureForARatio();
     void readingAheadHandsEachPictureOverOnce();
+    void readingAheadLeavesNoThreadIdle();
 };
 
 void TestPictureRatios::oneXFilesAreUnchanged()
@@ -254,6 +259,39 @@ void TestPictureRatios::readingAheadHandsEachPictureOverOnce()
     QCOMPARE(logoAhead.devicePixelRatio(), 1.5);
     QCOMPARE(PictureRatio::read(title, 1.5).size(), QSize(366, 150));
     QVERIFY(!PictureRatio::isReadingAhead(title, 1.5));
+}
+
+// The threads of this process that run only when a processor is idle.
+QStringList idleThreads()
+{
+    QStringList idle;
+#ifdef __linux__
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads)
+        if (sched_getscheduler(thread.toInt()) == SCHED_IDLE)
+            idle << thread;
+#endif
+    return idle;
+}
+
+void TestPictureRatios::readingAheadLeavesNoThreadIdle()
+{
+#ifndef __linux__
+    QSKIP("Threads have policies of their own on Linux only");
+#endif
+    // Scaling the map from 2x to 1.5 is work Qt spreads over worker threads,
+    // which would take on the reading thread's idle policy for good.
+    const QString map = QStringLiteral(":/art/map.png");
+    PictureRatio::readAhead({map}, 1.5);
+    QTest::qWait(500); // the reading thread has the processors to itself meanwhile
+    QCOMPARE(idleThreads(), QStringList());
+    // Whoever did the work, the picture is the one read when needed.
+    const QImage ahead = PictureRatio::read(map, 1.5);
+    const QSize onex = QImage(map).size();
+    QCOMPARE(ahead.size(), QSize(qRound(onex.width() * 1.5), qRound(onex.height() * 1.5)));
+    QCOMPARE(ahead.devicePixelRatio(), 1.5);
+    QCOMPARE(ahead, PictureRatio::read(map, 1.5));
+    QCOMPARE(idleThreads(), QStringList());
 }
 
 QTEST_MAIN(TestPictureRatios)

@@ -237,9 +237,13 @@ void Form3::setKeyboardOrder()
 void Form3::createOptions()
 {
     GameState &state = game();
-    state.leaveNames = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("leavenames"), true);
-    state.leaveStates = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("leavestates"), true);
-    state.playCapitals = SettingsStore::readFlag(settingsApp, readSection, QStringLiteral("playcapitals"), false);
+    const QList<bool> options = SettingsStore::readFlags(settingsApp, readSection,
+                                                         {{QStringLiteral("leavenames"), true},
+                                                          {QStringLiteral("leavestates"), true},
+                                                          {QStringLiteral("playcapitals"), false}});
+    state.leaveNames = options[0];
+    state.leaveStates = options[1];
+    state.playCapitals = options[2];
 
     Frame1 = new CaptionedFrame(QString::fromUtf8(MenuWords::Options.text), QRect(93, 177, 434, 144),
                                 Fonts::dialogFontNoWait(MenuWords::Points), menuBlue, this);

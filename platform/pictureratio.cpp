@@ -117,10 +117,8 @@ Decoded decodeAhead(const QString &path, qreal devicePixelRatio)
     return decoded;
 }
 
-QString readingKey(const QString &path, qreal devicePixelRatio)
-{
-    return QStringLiteral("%1@%2").arg(path).arg(devicePixelRatio);
-}
+// A picture read ahead for one ratio.
+using ReadingKey = std::pair<QString, qreal>;
 
 // The read-ahead thread runs only on a processor that nothing else wants. At
 // a merely lower priority the scheduler still lets it finish its time slice
@@ -157,7 +155,7 @@ struct Reading
 struct Readings
 {
     QMutex mutex;
-    QHash<QString, std::shared_ptr<Reading>> pending;
+    QHash<ReadingKey, std::shared_ptr<Reading>> pending;
     std::vector<std::future<void>> readers;
 
     // At the program's end nothing more is read ahead: each thread finishes the
@@ -202,7 +200,7 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error)
     {
         Readings &all = readings();
         const QMutexLocker lock(&all.mutex);
-        ahead = all.pending.take(readingKey(path, devicePixelRatio));
+        ahead = all.pending.take({path, devicePixelRatio});
     }
     const bool begunAhead = ahead && ahead->begun.test_and_set();
     Decoded decoded;
@@ -229,7 +227,7 @@ void readAhead(const QStringList &paths, qreal devicePixelRatio)
     Readings &all = readings();
     const QMutexLocker lock(&all.mutex);
     for (const std::shared_ptr<Reading> &reading : queue)
-        all.pending.insert(readingKey(reading->path, devicePixelRatio), reading);
+        all.pending.insert({reading->path, devicePixelRatio}, reading);
     std::erase_if(all.readers, [](const std::future<void> &reader) {
         return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
@@ -247,7 +245,7 @@ bool isReadingAhead(const QString &path, qreal devicePixelRatio)
 {
     Readings &all = readings();
     const QMutexLocker lock(&all.mutex);
-    return all.pending.contains(readingKey(path, devicePixelRatio));
+    return all.pending.contains({path, devicePixelRatio});
 }
 
 } // namespace PictureRatio

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -72,6 +73,32 @@ bool parsed(const QSettings &store)
     return false;
 }
 
+// The texts stored under these keys of a section, none for a key not stored
+// or a file the game does not read.
+QList<std::optional<QString>> readTexts(const QString &application, const QString &section, const QStringList &keys)
+{
+    QList<std::optional<QString>> texts(keys.size());
+    if (!fileIsSane(application))
+        return texts;
+    const QSettings store = storeFor(application);
+    if (!parsed(store))
+        return texts;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (const QVariant value = store.value(entryKey(section, keys[i])); value.isValid())
+            texts[i] = value.toString();
+    return texts;
+}
+
+bool flagFrom(const std::optional<QString> &stored, bool defaultValue)
+{
+    const QString text = stored.value_or(QString()).trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return defaultValue;
+}
+
 QLocale numberLocale()
 {
     QLocale locale;
@@ -85,13 +112,7 @@ namespace SettingsStore {
 
 QString read(const QString &application, const QString &section, const QString &key, const QString &defaultText)
 {
-    if (!fileIsSane(application))
-        return defaultText;
-    const QSettings store = storeFor(application);
-    if (!parsed(store))
-        return defaultText;
-    const QVariant value = store.value(entryKey(section, key));
-    return value.isValid() ? value.toString() : defaultText;
+    return readTexts(application, section, {key}).constFirst().value_or(defaultText);
 }
 
 void write(const QString &application, const QString &section, const QString &key, const QString &text)
@@ -108,12 +129,20 @@ void write(const QString &application, const QString &section, const QString &ke
 
 bool readFlag(const QString &application, const QString &section, const QString &key, bool defaultValue)
 {
-    const QString text = read(application, section, key, QString()).trimmed();
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    return defaultValue;
+    return flagFrom(readTexts(application, section, {key}).constFirst(), defaultValue);
+}
+
+QList<bool> readFlags(const QString &application, const QString &section,
+                      const QList<std::pair<QString, bool>> &keysAndDefaults)
+{
+    QStringList keys;
+    for (const auto &[key, defaultValue] : keysAndDefaults)
+        keys << key;
+    const QList<std::optional<QString>> texts = readTexts(application, section, keys);
+    QList<bool> flags;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        flags << flagFrom(texts[i], keysAndDefaults[i].second);
+    return flags;
 }
 
 void writeFlag(const QString &application, const QString &section, const QString &key, bool value)

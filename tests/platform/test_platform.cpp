@@ -140,6 +140,15 @@ private slots:
         QCOMPARE(SettingsStore::read("VIRadozi", "Properties", "mybrightness", QString()), QString("0.9975"));
     }
 
+    void flagsReadTogetherAsEachAlone()
+    {
+        SettingsStore::writeFlag("VIRadozi", "properties", "leavenames", false);
+        SettingsStore::write("VIRadozi", "properties", "leavestates", "maybe");
+        const QList<bool> flags = SettingsStore::readFlags(
+            "VIRadozi", "Properties", {{"LeaveNames", true}, {"leavestates", true}, {"nosuchflag", false}, {"leavenames", true}});
+        QCOMPARE(flags, (QList<bool>{false, true, false, false}));
+    }
+
     // Files the store must not read: each one holds "leavenames=False", so a
     // read that took it in would give false instead of the default.
     void unreadableFilesReadAsAbsentAndStayUntouched_data()
@@ -166,6 +175,7 @@ private slots:
             out.write(content);
         }
         QCOMPARE(SettingsStore::readFlag("Broken", "Properties", "leavenames", true), true);
+        QCOMPARE(SettingsStore::readFlags("Broken", "Properties", {{"leavenames", true}}), QList<bool>{true});
         SettingsStore::writeFlag("Broken", "properties", "leavenames", true);
         const QFileInfo after(file);
         if (pipe) {

@@ -47,6 +47,15 @@ bool clickState(Form1 *board, int n)
     return false;
 }
 
+// How far a point lies from a line segment.
+qreal distanceFromSegment(QPointF point, const QLineF &segment)
+{
+    const QPointF along = segment.p2() - segment.p1();
+    const qreal lengthSquared = QPointF::dotProduct(along, along);
+    const qreal t = lengthSquared > 0 ? std::clamp(QPointF::dotProduct(point - segment.p1(), along) / lengthSquared, 0.0, 1.0) : 0.0;
+    return QLineF(point, segment.p1() + t * along).length();
+}
+
 // Plays whatever modal window is up, one action per look, until stopped.
 class Player : public QObject
 {
@@ -523,6 +532,7 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
     QStringList accessibleRows;
     QList<QRgb> askedPixels, arrowPixels;
     QList<int> redStates;
+    QList<int> underArrows;
     int highlightedOnFocus = -1;
     QRgb highlightedArrow = 0;
     player.atReview = [&](ReviewWindow *review) {
@@ -534,16 +544,20 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
         review->missList()->setCurrentRow(-1); // no pair highlighted
         const QImage map = review->map()->grab().toImage();
         const StateAreas areas = StateAreas::fromAssetTree();
-        QList<int> clicked;
-        for (const Miss &miss : std::as_const(wrongClicks))
-            clicked << miss.clicked;
         for (int miss = 0; miss < wrongClicks.size(); ++miss) {
             askedPixels << map.pixel(areas.deepestPoint(wrongClicks[miss].asked));
             arrowPixels << map.pixel(review->map()->arrow(miss).pointAt(0.5).toPoint());
         }
-        // Every state's heart not under an arrow's tail: red exactly when missed.
+        // An arrow is drawn over the states it leaves and crosses (the widest
+        // part, its head, reaches 4 pixels from its line): their hearts take its colour.
         for (int n = 0; n < 48; ++n)
-            if (!clicked.contains(n) && map.pixel(areas.deepestPoint(n)) == ReviewMap::MissedColour.rgb())
+            for (int miss = 0; miss < wrongClicks.size(); ++miss)
+                if (wrongClicks[miss].asked != n
+                    && distanceFromSegment(areas.deepestPoint(n), review->map()->arrow(miss)) < 6)
+                    underArrows << n;
+        // Every other state's heart: red exactly when missed.
+        for (int n = 0; n < 48; ++n)
+            if (!underArrows.contains(n) && map.pixel(areas.deepestPoint(n)) == ReviewMap::MissedColour.rgb())
                 redStates << n;
         // Moving to a row by keyboard highlights its pair.
         review->missList()->setFocus();
@@ -579,7 +593,7 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
             missed << miss.asked;
     QList<int> expectedRed;
     for (int n : missed)
-        if (std::none_of(wrongClicks.begin(), wrongClicks.end(), [n](const Miss &m) { return m.clicked == n; }))
+        if (!underArrows.contains(n))
             expectedRed << n;
     std::sort(expectedRed.begin(), expectedRed.end());
     QCOMPARE(redStates, expectedRed);

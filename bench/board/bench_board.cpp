@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #ifdef TARVOLO_BENCH_XCB
@@ -198,18 +199,64 @@ int startRun(const QString &which, const QElapsedTimer &sinceMain)
     return 0;
 }
 
-// Runs itself with the given arguments at a scale factor; its standard output.
-QByteArray runSelf(const QStringList &arguments, const QString &scale)
+// Runs itself with the given arguments at a scale factor, with these
+// variables added to its environment; its standard output.
+QByteArray runSelf(const QStringList &arguments, const QString &scale, const QProcessEnvironment &added = {})
 {
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!scale.isEmpty())
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    environment.insert(added);
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     run.start(QCoreApplication::applicationFilePath(), arguments);
     run.waitForFinished(600000);
     return run.readAllStandardOutput();
+}
+
+// A D-Bus session bus of the benchmark's own, as every desktop session has
+// one: a program started without any looks for one to start first, which
+// under a bare X server takes part of its start.
+class SessionBus
+{
+public:
+    SessionBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                         QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromLocal8Bit(m_daemon.readLine().trimmed());
+    }
+    ~SessionBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    // Empty when no bus could be started.
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+struct StartTimes
+{
+    double bare, menu;
+    size_t runs;
+};
+
+// Program start until painted, each in a fresh process, the bare window and
+// the menu in turn so that the machine's other work falls on both alike.
+StartTimes startTimes(int runs, const QProcessEnvironment &added = {})
+{
+    std::vector<double> bare, menu;
+    for (int run = 0; run < runs; ++run) {
+        bare.push_back(runSelf({QStringLiteral("--start"), QStringLiteral("bare")}, QString(), added).trimmed().toDouble());
+        menu.push_back(runSelf({QStringLiteral("--start"), QStringLiteral("menu")}, QString(), added).trimmed().toDouble());
+    }
+    return {medianOf(bare), medianOf(menu), size_t(runs)};
 }
 
 } // namespace
@@ -319,12 +366,15 @@ int main(int argc, char *argv[])
     const long boardMemory = peakOf("board");
     const long gamesMemory = peakOf("games");
 
-    // Program start until painted, each in a fresh process, the two in turn
-    // so that the machine's other work falls on both alike.
-    std::vector<double> bareStart, menuStart;
-    for (int run = 0; run < Runs; ++run) {
-        bareStart.push_back(runSelf({QStringLiteral("--start"), QStringLiteral("bare")}, QString()).trimmed().toDouble());
-        menuStart.push_back(runSelf({QStringLiteral("--start"), QStringLiteral("menu")}, QString()).trimmed().toDouble());
+    const StartTimes start = startTimes(Runs);
+    std::optional<StartTimes> startOnBus;
+    {
+        const SessionBus bus;
+        if (!bus.address().isEmpty()) {
+            QProcessEnvironment onBus;
+            onBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+            startOnBus = startTimes(Runs, onBus);
+        }
     }
 
     const double bareShow = medianOf(bare), boardShow = medianOf(board);
@@ -332,10 +382,15 @@ int main(int argc, char *argv[])
     std::printf("platform %s, device pixel ratio %.2f; what was timed as painted is on the display: %s\n",
                 qPrintable(QGuiApplication::platformName()), qApp->devicePixelRatio(),
                 onX11() ? (verified ? "yes" : "NO") : "not checked");
-    const double bareStartMs = medianOf(bareStart), menuStartMs = medianOf(menuStart);
-    std::printf("bare window, start to painted     %8.2f ms (median of %zu)\n", bareStartMs, bareStart.size());
+    std::printf("bare window, start to painted     %8.2f ms (median of %zu)\n", start.bare, start.runs);
     std::printf("menu, start to painted            %8.2f ms (median of %zu)  ratio %.2f (target <= 1.2)\n",
-                menuStartMs, menuStart.size(), menuStartMs / bareStartMs);
+                start.menu, start.runs, start.menu / start.bare);
+    if (startOnBus) {
+        std::printf("  with a session bus: bare window %8.2f ms, menu %.2f ms (medians of %zu)  ratio %.2f\n",
+                    startOnBus->bare, startOnBus->menu, startOnBus->runs, startOnBus->menu / startOnBus->bare);
+    } else {
+        std::printf("  with a session bus: not timed (dbus-daemon did not start)\n");
+    }
     std::printf("bare window shown and painted     %8.2f ms (median of %d)\n", bareShow, Runs);
     std::printf("board loaded, shown and painted   %8.2f ms (median of %d)  ratio %.2f (target <= 2.0)\n",
                 boardShow, Runs, boardShow / bareShow);

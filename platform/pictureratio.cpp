@@ -2,10 +2,12 @@
 
 #include "picturefailure.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -46,9 +48,22 @@ Decoded readFile(const QString &file)
     return decoded;
 }
 
-// The picture drawn for a screen of this ratio, as drawn.
+bool prescaledFor(qreal devicePixelRatio)
+{
+    return std::ranges::find(PrescaledRatios, devicePixelRatio) != PrescaledRatios.end();
+}
+
+// The picture drawn for a screen of this ratio, as drawn; or the copy of it
+// prescaled for exactly this ratio, where there is one.
 Decoded readDrawn(const QString &path, qreal devicePixelRatio)
 {
+    if (prescaledFor(devicePixelRatio)) {
+        if (const QString prescaled = fileAt(path, devicePixelRatio); QFile::exists(prescaled)) {
+            Decoded decoded = readFile(prescaled);
+            decoded.image.setDevicePixelRatio(devicePixelRatio);
+            return decoded;
+        }
+    }
     const int drawn = drawnRatioFor(devicePixelRatio);
     Decoded decoded = readFile(fileAt(path, drawn));
     decoded.image.setDevicePixelRatio(drawn);
@@ -70,20 +85,6 @@ QSize screenSize(const QImage &image, qreal devicePixelRatio)
         return image.size();
     const QSize onex = image.size() / image.devicePixelRatio();
     return QSize(int(std::lround(onex.width() * devicePixelRatio)), int(std::lround(onex.height() * devicePixelRatio)));
-}
-
-// Brings a picture as drawn into the form the screen shows: premultiplied,
-// the form the painter draws from (one with transparency kept as read would be
-// converted again at every paint), and scaled down smoothly when the screen's
-// ratio lies between drawn ones. Does nothing to a picture already so.
-void fitToScreen(QImage &image, qreal devicePixelRatio)
-{
-    if (image.format() == QImage::Format_ARGB32)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (drawnFiner(image, devicePixelRatio)) {
-        image = image.scaled(screenSize(image, devicePixelRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        image.setDevicePixelRatio(devicePixelRatio);
-    }
 }
 
 Decoded decode(const QString &path, qreal devicePixelRatio)
@@ -175,13 +176,26 @@ Readings &readings()
 
 } // namespace
 
-QString fileAt(const QString &path, int ratio)
+QString fileAt(const QString &path, qreal ratio)
 {
     if (ratio <= 1)
         return path;
     const QFileInfo file(path);
     const QString base = path.left(path.size() - file.fileName().size()) + file.completeBaseName();
-    return QStringLiteral("%1@%2x.png").arg(base).arg(ratio);
+    return QStringLiteral("%1@%2x.png").arg(base, QString::number(ratio));
+}
+
+// Premultiplied is the form the painter draws from: a picture with
+// transparency kept as read would be converted again at every paint. Does
+// nothing to a picture already so.
+void fitToScreen(QImage &image, qreal devicePixelRatio)
+{
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (drawnFiner(image, devicePixelRatio)) {
+        image = image.scaled(screenSize(image, devicePixelRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(devicePixelRatio);
+    }
 }
 
 int drawnRatioFor(qreal devicePixelRatio)

@@ -78,6 +78,22 @@ bool savePng(const QImage &image, const QString &path, QString *error)
     return false;
 }
 
+// A picture's copies for the fractional ratios of scaled screens: its
+// 2x file as the program reads it, fitted to each such screen as the program
+// would fit it at every start there.
+bool savePrescaled(const QString &onexFile, QString *error)
+{
+    QImage drawn(PictureRatio::fileAt(onexFile, 2));
+    drawn.setDevicePixelRatio(2);
+    for (const qreal ratio : PictureRatio::PrescaledRatios) {
+        QImage shown = drawn;
+        PictureRatio::fitToScreen(shown, ratio);
+        if (!savePng(shown, PictureRatio::fileAt(onexFile, ratio), error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AssetGenerator::AssetGenerator(BoardGeometry board)
@@ -178,26 +194,30 @@ bool AssetGenerator::writeDesignPictures(const QString &artFolder, QString *erro
         auto save = [&](const QImage &image, const QString &name) {
             return savePng(image, PictureRatio::fileAt(folder.filePath(name), ratio), error);
         };
+        // The menu's pictures, which every start reads, also prescaled.
+        auto saveMenu = [&](const QImage &image, const QString &name) {
+            return save(image, name) && (ratio != 2 || savePrescaled(folder.filePath(name), error));
+        };
         const MapPainter maps(m_board, rasterAt(ratio), m_raster);
         saved = saved && save(maps.plainMap(), "map.png") && save(maps.labelledMap(labels), "labelledmap.png")
             && save(BoardArt::star(ratio), "star.png") && save(BoardArt::namePlate(ratio), "nameplate.png")
             && save(ClockArt::face(ratio), "clockface.png") && save(BoardArt::icon(m_board, ratio), "icon.png")
             && save(BoardArt::crossIcon(ratio), "crossicon.png")
-            && save(MenuArt::checkBox(false, ratio), "check_empty.png")
-            && save(MenuArt::checkBox(true, ratio), "check_crossed.png");
+            && saveMenu(MenuArt::checkBox(false, ratio), "check_empty.png")
+            && saveMenu(MenuArt::checkBox(true, ratio), "check_crossed.png");
         // The whole background, and the pieces of it the menu reads.
         const QImage background = MenuArt::background(m_board, ratio);
         saved = saved && save(background, QStringLiteral("menu_background.png"));
         for (const MenuBackdrop::Piece &piece : MenuBackdrop::Pieces)
-            saved = saved && save(MenuBackdrop::cut(background, piece), QLatin1String(piece.name) + QLatin1String(".png"));
+            saved = saved && saveMenu(MenuBackdrop::cut(background, piece), QLatin1String(piece.name) + QLatin1String(".png"));
         const QFont dialogFont = Fonts::dialogFont(MenuWords::Points);
         for (const MenuWords::Words *words : MenuWords::All)
-            saved = saved && save(MenuWords::draw(*words, dialogFont, ratio), QLatin1String(words->name) + QLatin1String(".png"));
+            saved = saved && saveMenu(MenuWords::draw(*words, dialogFont, ratio), QLatin1String(words->name) + QLatin1String(".png"));
         for (int d = 0; saved && d <= 9; ++d)
             saved = save(ClockArt::digit(d, ratio), QStringLiteral("digit%1.png").arg(d));
         for (const MenuButton &button : MenuButtons)
-            saved = saved && save(MenuArt::button(button.text, false, ratio), QStringLiteral("%1_up.png").arg(button.file))
-                && save(MenuArt::button(button.text, true, ratio), QStringLiteral("%1_down.png").arg(button.file));
+            saved = saved && saveMenu(MenuArt::button(button.text, false, ratio), QStringLiteral("%1_up.png").arg(button.file))
+                && saveMenu(MenuArt::button(button.text, true, ratio), QStringLiteral("%1_down.png").arg(button.file));
         for (const MenuButton &button : EraseButtons)
             saved = saved
                 && save(MenuArt::eraseButton(button.text, false, ratio), QStringLiteral("%1_up.png").arg(button.file))

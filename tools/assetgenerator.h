@@ -11,7 +11,10 @@
 // pictures of the asset tree and the design pictures that the windows embed.
 // Every picture is also drawn at 2x and 3x, beside its 1x file under Qt's
 // "@2x" suffix as PNG, with the outline of each state at those ratios
-// ("StatesUp/n@2x.rgn") for the edge the state windows paint.
+// ("StatesUp/n@2x.rgn") for the edge the state windows paint. The menu's
+// pictures, which every start reads, also get their 2x drawing prescaled for
+// the fractional ratios ("menu_title@1.5x.png"), which the program would
+// otherwise scale at every start on such a screen.
 class AssetGenerator
 {
 public:

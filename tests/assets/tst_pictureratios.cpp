@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 
 #ifdef __linux__
 #include <sched.h>
@@ -79,6 +80,7 @@ private slots:
     void finerPicturesAreDrawnNotScaled_data();
     void finerPicturesAreDrawnNotScaled();
     void finerOutlinesFollowTheStates();
+    void prescaledPicturesAreTheTwoXAsShown();
     void menuBackgroundIsItsPiecesOnItsColour();
     void pickingAPictureForARatio_data();
     void pickingAPictureForARatio();
@@ -187,6 +189,34 @@ void TestPictureRatios::finerOutlinesFollowTheStates()
         }
 }
 
+// The pictures of the menu, which every start reads, have copies for the
+// fractional ratios that are, pixel for pixel, what the program would show
+// there from the 2x drawing; the other pictures have none.
+void TestPictureRatios::prescaledPicturesAreTheTwoXAsShown()
+{
+    const QRegularExpression menuPicture(QStringLiteral("/art/(menu_(?!background)|check_|words_)"));
+    int menuPictures = 0;
+    for (const QString &path : oneXPictures()) {
+        const bool prescaled = menuPicture.match(path).hasMatch();
+        menuPictures += prescaled;
+        QImage drawn(PictureRatio::fileAt(path, 2));
+        drawn.setDevicePixelRatio(2);
+        const QSize onex = QImageReader(path).size();
+        for (const qreal ratio : PictureRatio::PrescaledRatios) {
+            const QString file = PictureRatio::fileAt(path, ratio);
+            QVERIFY2(QFile::exists(file) == prescaled, qPrintable(file));
+            if (!prescaled)
+                continue;
+            QImage shown = drawn;
+            PictureRatio::fitToScreen(shown, ratio);
+            const QImage copy(file);
+            QCOMPARE(copy.size(), QSize(qRound(onex.width() * ratio), qRound(onex.height() * ratio)));
+            QVERIFY2(copy.convertToFormat(shown.format()) == shown, qPrintable(file));
+        }
+    }
+    QCOMPARE(menuPictures, 2 + 2 + 6 + 5 * 2); // pieces, boxes, words, button faces
+}
+
 // The menu lays the pieces on the colour instead of reading the whole picture:
 // at every drawn ratio that must give the whole picture, pixel for pixel.
 void TestPictureRatios::menuBackgroundIsItsPiecesOnItsColour()
@@ -216,6 +246,7 @@ void TestPictureRatios::pickingAPictureForARatio_data()
     QTest::addColumn<QSize>("pixels");
     QTest::newRow("1") << qreal(1) << 1 << QSize(775, 476);
     QTest::newRow("1.25") << qreal(1.25) << 2 << QSize(969, 595);
+    QTest::newRow("1.4") << qreal(1.4) << 2 << QSize(1085, 666);
     QTest::newRow("1.5") << qreal(1.5) << 2 << QSize(1163, 714);
     QTest::newRow("2") << qreal(2) << 2 << QSize(1550, 952);
     QTest::newRow("2.5") << qreal(2.5) << 3 << QSize(1938, 1190);
@@ -236,6 +267,13 @@ void TestPictureRatios::pickingAPictureForARatio()
     // At 1x it is the 1x file itself.
     if (screenRatio == 1)
         QCOMPARE(map, QImage(QStringLiteral(":/art/map.png")));
+    // A menu picture at a prescaled ratio is the copy for it.
+    const QString title = QStringLiteral(":/art/menu_title.png");
+    if (std::ranges::count(PictureRatio::PrescaledRatios, screenRatio)) {
+        QImage copy(PictureRatio::fileAt(title, screenRatio));
+        copy.setDevicePixelRatio(screenRatio);
+        QCOMPARE(PictureRatio::read(title, screenRatio), copy);
+    }
 }
 
 void TestPictureRatios::readingAheadHandsEachPictureOverOnce()
@@ -279,17 +317,18 @@ void TestPictureRatios::readingAheadLeavesNoThreadIdle()
 #ifndef __linux__
     QSKIP("Threads have policies of their own on Linux only");
 #endif
-    // Scaling the map from 2x to 1.5 is work Qt spreads over worker threads,
-    // which would take on the reading thread's idle policy for good.
+    // Scaling the map from 2x to 1.4 (which has no prescaled copy) is work Qt
+    // spreads over worker threads, which would take on the reading thread's
+    // idle policy for good.
     const QString map = QStringLiteral(":/art/map.png");
-    PictureRatio::readAhead({map}, 1.5);
+    PictureRatio::readAhead({map}, 1.4);
     QTest::qWait(500); // the reading thread has the processors to itself meanwhile
     // Whoever did the work, the picture is the one read when needed.
-    const QImage ahead = PictureRatio::read(map, 1.5);
+    const QImage ahead = PictureRatio::read(map, 1.4);
     const QSize onex = QImage(map).size();
-    QCOMPARE(ahead.size(), QSize(qRound(onex.width() * 1.5), qRound(onex.height() * 1.5)));
-    QCOMPARE(ahead.devicePixelRatio(), 1.5);
-    QCOMPARE(ahead, PictureRatio::read(map, 1.5));
+    QCOMPARE(ahead.size(), QSize(qRound(onex.width() * 1.4), qRound(onex.height() * 1.4)));
+    QCOMPARE(ahead.devicePixelRatio(), 1.4);
+    QCOMPARE(ahead, PictureRatio::read(map, 1.4));
     // The reading thread itself is idle until it ends, which on a busy machine
     // may take a while; Qt's workers would stay so as long as they live.
     QTRY_COMPARE_WITH_TIMEOUT(idleThreads(), QStringList(), 20000);

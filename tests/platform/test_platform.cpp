@@ -64,6 +64,44 @@ private slots:
         }
     }
 
+    // A prescaled copy is shown only on a screen of exactly its ratio, read
+    // ahead or not; other ratios scale the 2x drawing as before.
+    void prescaledCopyServesOnlyItsRatio_data()
+    {
+        QTest::addColumn<qreal>("screenRatio");
+        QTest::addColumn<bool>("readAhead");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QRgb>("colour");
+        const QRgb drawn = qRgb(200, 20, 20), prescaled = qRgb(20, 20, 200);
+        QTest::newRow("1.5, its ratio") << qreal(1.5) << false << QSize(6, 3) << prescaled;
+        QTest::newRow("1.5, read ahead") << qreal(1.5) << true << QSize(6, 3) << prescaled;
+        QTest::newRow("1.25, no copy for it") << qreal(1.25) << false << QSize(5, 3) << drawn;
+        QTest::newRow("1.4, between") << qreal(1.4) << true << QSize(6, 3) << drawn;
+        QTest::newRow("2, drawn") << qreal(2) << false << QSize(8, 4) << drawn;
+    }
+
+    void prescaledCopyServesOnlyItsRatio()
+    {
+        QFETCH(qreal, screenRatio);
+        QFETCH(bool, readAhead);
+        QFETCH(QSize, pixels);
+        QFETCH(QRgb, colour);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("p.png"));
+        for (const auto &[ratio, fill] : {std::pair{1.0, qRgb(200, 20, 20)}, {2.0, qRgb(200, 20, 20)}, {1.5, qRgb(20, 20, 200)}}) {
+            QImage picture(QSize(4, 2) * ratio, QImage::Format_RGB32);
+            picture.fill(fill);
+            QVERIFY(picture.save(PictureRatio::fileAt(path, ratio), "PNG"));
+        }
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("p@1.5x.png"))));
+        if (readAhead)
+            PictureRatio::readAhead({path}, screenRatio);
+        const QImage read = PictureRatio::read(path, screenRatio);
+        QCOMPARE(read.size(), pixels);
+        QCOMPARE(read.devicePixelRatio(), screenRatio);
+        QCOMPARE(read.pixel(read.width() / 2, read.height() / 2), colour);
+    }
+
     void nearestEvenRoundsHalvesToEven_data()
     {
         QTest::addColumn<double>("value");

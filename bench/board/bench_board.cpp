@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -352,6 +353,11 @@ int main(int argc, char *argv[])
                 QCoreApplication::processEvents();
             }
         }
+        // The game clock goes on painting its ticks; it is stopped so that a
+        // tick between the two pictures does not count as a paint not shown.
+        loaded->Timer1->stop();
+        QCoreApplication::processEvents();
+        roundTrip();
         verified = verified && displayShows(loaded);
         delete loaded;
     }

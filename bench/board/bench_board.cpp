@@ -291,6 +291,10 @@ int main(int argc, char *argv[])
         return memoryRun(QString::fromLocal8Bit(argv[2]));
 
     constexpr int Runs = 21;
+    // A start is a whole process, whose time moves with everything else the
+    // machine does; over 21 the ratio of two medians moved by up to 0.04
+    // between runs of the same build.
+    constexpr int StartRuns = 61;
     // Warm up both, so the first-use costs of Qt itself fall on neither.
     delete shownBareWindow();
     delete shownBoard();
@@ -372,14 +376,14 @@ int main(int argc, char *argv[])
     const long boardMemory = peakOf("board");
     const long gamesMemory = peakOf("games");
 
-    const StartTimes start = startTimes(Runs);
+    const StartTimes start = startTimes(StartRuns);
     std::optional<StartTimes> startOnBus;
     {
         const SessionBus bus;
         if (!bus.address().isEmpty()) {
             QProcessEnvironment onBus;
             onBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-            startOnBus = startTimes(Runs, onBus);
+            startOnBus = startTimes(StartRuns, onBus);
         }
     }
 

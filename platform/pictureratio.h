@@ -10,8 +10,9 @@
 // ("map.png", "plain/7.gif") lie the same picture drawn at 2x and 3x under
 // Qt's suffix ("map@2x.png", "plain/7@2x.png"), always PNG.
 // A picture may also have copies for the fractional ratios of common scaled
-// screens ("map@1.5x.png"): its 2x drawing as fitToScreen() shows it there,
-// scaled once by the build instead of at every start.
+// screens ("menu_title@1.5x.png"; the build makes them for the menu's
+// pictures): its 2x drawing as fitToScreen() shows it there, scaled once by
+// the build instead of at every start.
 namespace PictureRatio {
 
 inline constexpr std::array<int, 2> HighRatios{2, 3};

@@ -76,6 +76,7 @@ class TestPictureRatios : public QObject
 
 private slots:
     void oneXFilesAreUnchanged();
+    void oneXIconIsUnchanged();
     void finerPicturesAreRatioTimesTheSize();
     void finerPicturesAreDrawnNotScaled_data();
     void finerPicturesAreDrawnNotScaled();
@@ -102,8 +103,31 @@ void TestPictureRatios::oneXFilesAreUnchanged()
         QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(), expected);
         ++checked;
     }
-    // Every 1x picture there is, and the 49 region files, are on the list.
-    QCOMPARE(checked, int(oneXPictures().size()) + 49);
+    // Every 1x picture there is, and the 49 region files, are on the list; the
+    // icon is compared by its pixels below.
+    QCOMPARE(checked, int(oneXPictures().size()) - 1 + 49);
+}
+
+void TestPictureRatios::oneXIconIsUnchanged()
+{
+    // Its radial gradients round a shade differently from one processor to
+    // another, so its bytes are not fixed: its pixels must stay within a few
+    // levels of the drawing it was made as.
+    QImage made(ProgramFolder + QStringLiteral("/art/icon.png"));
+    QImage reference(QStringLiteral(TARVOLO_SOURCE_DIR "/tests/assets/data/icon-reference.png"));
+    QVERIFY(!made.isNull() && !reference.isNull());
+    QCOMPARE(made.size(), reference.size());
+    made.convertTo(QImage::Format_ARGB32);
+    reference.convertTo(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < made.height(); ++y) {
+        for (int x = 0; x < made.width(); ++x) {
+            const QRgb a = made.pixel(x, y), b = reference.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    QVERIFY2(largest <= 6, qPrintable(QStringLiteral("a channel differs by %1").arg(largest)));
 }
 
 void TestPictureRatios::finerPicturesAreRatioTimesTheSize()

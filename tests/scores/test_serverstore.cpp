@@ -12,11 +12,16 @@
 #include "storefixture.h"
 #include "testcluster.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <limits>
 
 using namespace HighScoreStore;
@@ -54,6 +59,43 @@ public:
 private:
     const TestCluster &m_cluster;
 };
+
+// Watches the event loop while the store waits for the server: a timer that
+// must keep firing, and whether the waiting window was on the screen.
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            ++m_ticks;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == "ServerWaitWindow" && window->isVisible())
+                    m_waitingWindowText = window->accessibleName();
+        });
+        m_timer.start();
+        m_clock.start();
+    }
+    int ticks() const { return m_ticks; }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+    QString waitingWindowText() const { return m_waitingWindowText; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    int m_ticks = 0;
+    QString m_waitingWindowText;
+};
+
+// A row of the Pick States list as readScoreList gives it: "name score".
+QStringList nameAndScore(const QList<ScoreRow> &rows)
+{
+    QStringList result;
+    for (const ScoreRow &row : rows)
+        result << row.name + ' ' + row.score;
+    return result;
+}
 
 } // namespace
 
@@ -107,6 +149,8 @@ private slots:
     }
     void cleanup()
     {
+        m_cluster->adminSql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'psql-by-hand'");
+        m_cluster->adminSql("ALTER ROLE pupil RESET ALL");
         qputenv("PGPASSFILE", QFile::encodeName(m_cluster->passwordFile()));
         m_cluster->start(); // again, should a test have stopped it and failed before starting it
         m_fixture.reset();
@@ -269,6 +313,255 @@ private slots:
         QCOMPARE(serverRows("picknames"), QStringLiteral("earlier 100"));
         setServer(QString());
         QCOMPARE(names(readScoreList(PickNames)), QStringList{"Pupil"});
+    }
+
+    // What one pupil can do from psql, on their own login or another, while
+    // this copy plays a game of Pick States: it never waits longer than the
+    // time limit, its window keeps going meanwhile, and a score it is told
+    // was kept is kept.
+    void hostilePupil_data()
+    {
+        QTest::addColumn<QString>("hostile");       // what the pupil runs in psql and leaves open
+        QTest::addColumn<bool>("holdsAddersLock"); // the pupil's statement holds the list's adders' lock
+        QTest::addColumn<QString>("pupilsError");  // what the server tells the pupil, if anything
+        QTest::addColumn<int>("otherAdders");      // other copies adding at the same time, 10 rows each
+        QTest::addColumn<QString>("notice");       // what this copy's player is told ("" nothing)
+        QTest::addColumn<QStringList>("serverTop");
+        QTest::addColumn<QStringList>("localList");
+
+        const QString kept = "did not answer within 5 seconds.\n\nYour score is kept in this computer's own";
+        QTest::newRow("lock held")
+            << "BEGIN; SELECT pg_advisory_xact_lock('pickstates'::regclass::oid::bigint);" << true << "" << 0 << kept
+            << QStringList{"early 100"} << QStringList{"Ann 500"};
+        QTest::newRow("open insert")
+            << "BEGIN; INSERT INTO pickstates (name, time, score) VALUES ('hog', '00:00:01', 900);" << true << ""
+            << 0 << kept << QStringList{"early 100"} << QStringList{"Ann 500"};
+        QTest::newRow("huge insert")
+            << "INSERT INTO pickstates (name, time, score) SELECT 'flood', '00:00:01', g % 1000 "
+               "FROM generate_series(1, 500000000) g WHERE g % 250000000 = 0;"
+            << true << "" << 0 << kept << QStringList{"early 100"} << QStringList{"Ann 500"};
+        QTest::newRow("forged key")
+            << "INSERT INTO pickstates (id, name, time, score) OVERRIDING SYSTEM VALUE "
+               "VALUES (9000000000, 'forged', '00:00:01', 500), (1, 'tie', '00:00:01', 500);"
+            << false << "permission denied for table pickstates" << 0 << ""
+            << QStringList{"Ann 500", "early 100"} << QStringList{};
+        QTest::newRow("huge name")
+            << "INSERT INTO pickstates (name, time, score) VALUES (repeat('N', 20000000), '00:00:01', 999);"
+            << false << "name_and_time_length" << 0 << "" << QStringList{"Ann 500", "early 100"} << QStringList{};
+        QTest::newRow("role isolation changed")
+            << "ALTER ROLE pupil SET default_transaction_isolation = 'repeatable read';" << false << "" << 4 << ""
+            << QStringList{"Ann 500"} << QStringList{};
+        QTest::newRow("role statement timeout changed")
+            << "ALTER ROLE pupil SET statement_timeout = '1ms'; ALTER ROLE pupil SET lock_timeout = '1ms';" << false
+            << "" << 4 << "" << QStringList{"Ann 500"} << QStringList{};
+        QTest::newRow("role time limits removed, lock held")
+            << "ALTER ROLE pupil SET statement_timeout = 0; ALTER ROLE pupil SET lock_timeout = 0; "
+               "BEGIN; SELECT pg_advisory_xact_lock('pickstates'::regclass::oid::bigint);"
+            << true << "" << 0 << kept << QStringList{"early 100"} << QStringList{"Ann 500"};
+    }
+    void hostilePupil()
+    {
+        QFETCH(QString, hostile);
+        QFETCH(bool, holdsAddersLock);
+        QFETCH(QString, pupilsError);
+        QFETCH(int, otherAdders);
+        QFETCH(QString, notice);
+        QFETCH(QStringList, serverTop);
+        QFETCH(QStringList, localList);
+
+        setServer(m_cluster->connection("pupil"));
+        addScore(PickStates, "early", 100, "00:09:00");
+        // The pupil is on the copy's own login: any classmate could be.
+        std::unique_ptr<QProcess> pupil = m_cluster->startPsql("pupil");
+        pupil->write((hostile + "\n\\echo done\n").toUtf8());
+        QString pupilSaw;
+        if (holdsAddersLock) {
+            const QString lockHeld = "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a USING (pid) "
+                                     "WHERE a.application_name = 'psql-by-hand' AND l.locktype = 'advisory' AND l.granted";
+            QTRY_COMPARE_WITH_TIMEOUT(m_cluster->adminSql(lockHeld).value_or(""), QString("1"), 20000);
+        } else {
+            QByteArray output;
+            while (!output.contains("done") && pupil->waitForReadyRead(20000))
+                output += pupil->readAllStandardOutput();
+            QVERIFY(output.contains("done"));
+            pupilSaw = QString::fromUtf8(pupil->readAllStandardError());
+            QVERIFY2(pupilSaw.contains(pupilsError), qPrintable(pupilSaw));
+        }
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", m_fixture->settingsFolder());
+        std::vector<std::unique_ptr<QProcess>> adders;
+        for (int p = 0; p < otherAdders; ++p) {
+            auto adder = std::make_unique<QProcess>();
+            adder->setProcessEnvironment(environment);
+            adder->start(TARVOLO_SCORE_HELPER, {"add-random", m_fixture->folder(), "10", QString::number(2000 + p)});
+            adders.push_back(std::move(adder));
+        }
+
+        // A game of this copy, as the windows run it.
+        m_fixture->takeNotices();
+        LoopWatch watch;
+        markScoresOld(PickStates);
+        const bool qualifies = countScoresAtLeast(PickStates, 500) < ListLength;
+        addScore(PickStates, "Ann", 500, "00:05:00");
+        const QList<ScoreRow> shown = readScoreList(PickStates);
+        const qint64 waited = watch.elapsedMs();
+
+        QVERIFY(qualifies);
+        QVERIFY2(waited < 5800, qPrintable(QString::number(waited)));
+        const QStringList notices = m_fixture->takeNotices();
+        if (notice.isEmpty()) {
+            QCOMPARE(notices, QStringList());
+        } else {
+            QCOMPARE(notices.size(), 1);
+            QVERIFY2(notices.first().contains(notice) && notices.first().contains(serverName()),
+                     qPrintable(notices.first()));
+            // Waiting, the window went on: the timer fired all along and the waiting window showed.
+            QVERIFY2(waited > 3000 && watch.ticks() >= 20, qPrintable(QString::number(watch.ticks())));
+            QVERIFY2(watch.waitingWindowText().contains("Waiting for the class's high-score server"),
+                     qPrintable(watch.waitingWindowText()));
+        }
+        QCOMPARE(newRows(shown), QStringList{"Ann"});
+
+        for (auto &adder : adders) {
+            QVERIFY(adder->waitForFinished(120000));
+            QVERIFY2(adder->exitCode() == 0, adder->readAllStandardError().constData()); // no fault
+        }
+        pupil->closeWriteChannel();
+        m_cluster->adminSql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'psql-by-hand'");
+        pupil->waitForFinished(20000);
+
+        const QStringList onServer = serverRows("pickstates").split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(onServer.mid(0, serverTop.size()), serverTop);
+        QCOMPARE(onServer.size(), otherAdders ? 17 : serverTop.size());
+        setServer(QString());
+        QCOMPARE(nameAndScore(readScoreList(PickStates)), localList);
+    }
+
+    // Several silent hosts in one setting: the whole attempt ends within the time limit.
+    void silentHostsGiveUpWithinTheTimeLimit()
+    {
+        // Listening sockets that never answer: a connection is made, the server's greeting never comes.
+        std::vector<int> sockets;
+        QStringList hosts, ports;
+        for (int i = 0; i < 4; ++i) {
+            const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+            QVERIFY(::listen(listener, 8) == 0);
+            QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+            sockets.push_back(listener);
+            hosts << "127.0.0.1";
+            ports << QString::number(ntohs(address.sin_port));
+        }
+        setServer(QStringLiteral("host=%1 port=%2 dbname=tarvolo user=pupil").arg(hosts.join(','), ports.join(',')));
+        LoopWatch watch;
+        const QList<ScoreRow> rows = readScoreList(PickStates);
+        const qint64 waited = watch.elapsedMs();
+        for (int listener : sockets)
+            ::close(listener);
+        QVERIFY(rows.isEmpty());
+        QVERIFY2(waited >= 4500 && waited < 5800, qPrintable(QString::number(waited)));
+        QVERIFY2(watch.ticks() >= 20, qPrintable(QString::number(watch.ticks())));
+        const QString notice = onlyNotice();
+        QVERIFY2(notice.contains("did not answer within 5 seconds") && notice.contains("shown instead"),
+                 qPrintable(notice));
+    }
+
+    // However long a cell the server holds (a list made before names had a
+    // bound), the copy reads only its first characters.
+    void longCellsAreReadCutShort()
+    {
+        QVERIFY(m_cluster->adminSql("ALTER TABLE pickall DROP CONSTRAINT name_and_time_length; "
+                                    "INSERT INTO pickall (name, time, score) VALUES (repeat('N', 3000000), repeat('T', 3000000), 7)"));
+        const QList<ScoreRow> rows = readScoreList(FindAllStates);
+        QVERIFY(m_cluster->adminSql("DELETE FROM pickall; ALTER TABLE pickall ADD CONSTRAINT name_and_time_length "
+                                    "CHECK (char_length(name) <= 100 AND char_length(time) <= 100) NOT VALID"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().name, QString(LongestCell, 'N'));
+        QCOMPARE(rows.first().time, QString(LongestCell, 'T'));
+    }
+
+    // Two copies on one list: Ann's copy plays, then Bob's scores higher.
+    // Each time Ann's list comes round again, her copy blinks her row, now
+    // the second, and only that.
+    void twoCopiesEachBlinkTheirOwnRow()
+    {
+        setServer(m_cluster->connection("pupil"));
+        markScoresOld(PickStates);
+        game().gameMode = PickStates;
+        game().showScoresOnly = 0;
+        game().score = 300;
+        game().timeText = "00:03:00";
+        answerModal<Form2b>([](Form2b *entry) {
+            QTest::keyClicks(entry->text1(), "Ann");
+            QTest::keyClick(entry->text1(), Qt::Key_Return);
+        });
+        HighScores window(&m_menu);
+        QCOMPARE(game().newScoreRow, Integer(0));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", m_fixture->settingsFolder());
+        QProcess bob;
+        bob.setProcessEnvironment(environment);
+        bob.start(TARVOLO_SCORE_HELPER, {"add-and-read", m_fixture->folder(), "Bob", "500"});
+        QVERIFY(bob.waitForFinished(60000));
+        QCOMPARE(bob.readAllStandardOutput().trimmed(), QByteArray("Bob"));
+
+        // Three changes of list bring Pick States round again.
+        for (int change = 0; change < 3; ++change) {
+            window.timer1Tick();
+            for (int tick = 0; tick < 22; ++tick)
+                window.timer2Tick();
+        }
+        QCOMPARE(window.shownList(), PickStates);
+        QCOMPARE(window.label1(0)->cellText(), QStringLiteral("Bob"));
+        QCOMPARE(window.label1(1)->cellText(), QStringLiteral("Ann"));
+        QCOMPARE(game().newScoreRow, Integer(1));
+        const QColor white = window.label1(0)->palette().color(QPalette::WindowText);
+        window.timer3Tick();
+        QVERIFY(window.label1(1)->palette().color(QPalette::WindowText) != white);
+        QCOMPARE(window.label1(0)->palette().color(QPalette::WindowText), white);
+        QCOMPARE(m_fixture->takeNotices(), QStringList());
+    }
+
+    // The server fails between counting (its list has room) and adding; the
+    // local list that stands in holds 17 better rows: the player is told the
+    // score is not kept, and the local list stays as it was.
+    void lostScoreAgainstAFullLocalList()
+    {
+        setServer(QString());
+        for (int i = 0; i < 17; ++i)
+            addScore(PickNames, QStringLiteral("local%1").arg(i), 1000 + i, "00:01:00");
+        setServer(m_cluster->connection("pupil"));
+        markScoresOld(PickNames);
+        game().gameMode = PickNames;
+        game().showScoresOnly = 0;
+        game().score = 200;
+        game().timeText = "00:02:00";
+        answerModal<Form2b>([this](Form2b *entry) {
+            QVERIFY(m_cluster->stop()); // while the player types the name
+            QTest::keyClicks(entry->text1(), "Pupil");
+            QTest::keyClick(entry->text1(), Qt::Key_Return);
+        });
+        {
+            HighScores window(&m_menu);
+            QCOMPARE(window.label1(0)->cellText(), QStringLiteral("local16"));
+            QCOMPARE(game().newScoreRow, NoScoreRow);
+        }
+        const QString notice = onlyNotice();
+        QVERIFY2(notice.contains("Your score is not kept") && notice.contains("already holds 17 scores at least as good")
+                     && !notice.contains("is kept in"),
+                 qPrintable(notice));
+        QVERIFY(m_cluster->start());
+        QCOMPARE(serverRows("picknames"), QString());
+        setServer(QString());
+        const QList<ScoreRow> local = readScoreList(PickNames);
+        QCOMPARE(local.size(), 17);
+        QVERIFY(!names(local).contains("Pupil"));
     }
 
     void wrongPasswordIsToldWithTheServersReason()

@@ -131,6 +131,48 @@ class TestServerStore : public QObject
         return notices.first();
     }
 
+    // What the teacher's script makes in a database, as text to compare:
+    // tables, columns' and tables' rights, constraints, triggers, functions
+    // with their owners and rights, the database's and the schema's rights,
+    // the class's roles with their groups, and each list's next key.
+    QString scriptState(const QString &database = QStringLiteral("tarvolo"))
+    {
+        return m_cluster
+            ->adminSql(QStringLiteral(
+                           "SELECT string_agg(x, E'\\n' ORDER BY x) FROM ("
+                           " SELECT 'table ' || relname || ' ' || relowner::regrole || ' ' || coalesce(relacl::text, '')"
+                           "   FROM pg_class WHERE relnamespace = 'public'::regnamespace"
+                           " UNION ALL SELECT 'column ' || attrelid::regclass || '.' || attname || ' ' || attacl::text"
+                           "   FROM pg_attribute WHERE attacl IS NOT NULL"
+                           "   AND attrelid IN (SELECT oid FROM pg_class WHERE relnamespace = 'public'::regnamespace)"
+                           " UNION ALL SELECT 'constraint ' || conrelid::regclass || ' ' || conname || ' ' || pg_get_constraintdef(oid)"
+                           "   FROM pg_constraint WHERE connamespace = 'public'::regnamespace"
+                           " UNION ALL SELECT 'trigger ' || tgrelid::regclass || ' ' || pg_get_triggerdef(oid)"
+                           "   FROM pg_trigger WHERE NOT tgisinternal"
+                           " UNION ALL SELECT 'function ' || proname || ' ' || proowner::regrole || ' ' || coalesce(proacl::text, '')"
+                           "   || ' ' || md5(pg_get_functiondef(oid)) FROM pg_proc WHERE pronamespace = 'public'::regnamespace"
+                           " UNION ALL SELECT 'database ' || datacl::text FROM pg_database WHERE datname = current_database()"
+                           " UNION ALL SELECT 'schema ' || coalesce(nspacl::text, '') FROM pg_namespace WHERE nspname = 'public'"
+                           " UNION ALL SELECT 'role ' || r.rolname || ' ' || r.rolcanlogin || ' '"
+                           "   || coalesce((SELECT string_agg(roleid::regrole::text, ',' ORDER BY roleid::regrole::text)"
+                           "                FROM pg_auth_members WHERE member = r.oid), '')"
+                           "   FROM pg_roles r WHERE r.rolname LIKE '%_pupil' OR r.rolname LIKE '%_teacher' OR r.rolname LIKE '%_lists'"
+                           " UNION ALL SELECT 'sequence ' || sequencename || ' ' || coalesce(last_value, 0) FROM pg_sequences"
+                           ") s(x)"),
+                       database)
+            .value_or(QStringLiteral("(unreadable)"));
+    }
+
+    // Runs statements as a login role with psql; what psql wrote to its error output.
+    QString asLogin(const QString &user, const QString &database, const QString &statements)
+    {
+        std::unique_ptr<QProcess> psql = m_cluster->startPsql(user, database);
+        psql->write(statements.toUtf8());
+        psql->closeWriteChannel();
+        psql->waitForFinished(30000);
+        return QString::fromUtf8(psql->readAllStandardError());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -564,6 +606,70 @@ private slots:
         QVERIFY(!names(local).contains("Pupil"));
     }
 
+    // The teacher runs the script again, as a superuser: it succeeds and
+    // changes nothing, rows and keys included.
+    void teachersScriptRunTwiceChangesNothing()
+    {
+        addScore(PickStates, "kept", 300, "00:03:00");
+        const QString before = scriptState();
+        QVERIFY(before.contains("function tarvolo_keep_best_17 tarvolo_lists"));
+        QVERIFY(before.contains("column pickstates.score {tarvolo_pupil=a/"));
+        QVERIFY(m_cluster->runScript("tarvolo"));
+        QCOMPARE(scriptState(), before);
+        QCOMPARE(serverRows("pickstates"), QStringLiteral("kept 300"));
+        // The trimming runs with the rights of a role that is no superuser.
+        QCOMPARE(m_cluster->adminSql("SELECT r.rolsuper FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner "
+                                     "WHERE p.proname = 'tarvolo_keep_best_17'"),
+                 QString("f"));
+    }
+
+    // A second class on the same server, set up by its database's owner, who
+    // is no superuser: neither class's pupils reach the other's lists, and
+    // no pupil makes tables of their own, temporary or not.
+    void eachClassKeepsItsListsToItself()
+    {
+        QVERIFY(m_cluster->adminSql("CREATE ROLE owner8c LOGIN CREATEROLE PASSWORD 'owner-8c'", "postgres"));
+        QVERIFY(m_cluster->adminSql("CREATE DATABASE class8c OWNER owner8c ENCODING 'UTF8' TEMPLATE template0", "postgres"));
+        {
+            QFile passwords(m_cluster->passwordFile());
+            QVERIFY(passwords.open(QIODevice::Append));
+            passwords.write("*:*:*:owner8c:owner-8c\n*:*:*:pupil8c:pupil-8c\n");
+        }
+        const std::optional<QString> first = m_cluster->runScript("class8c", {"-v", "class=c8"}, "owner8c");
+        QVERIFY(first.has_value());
+        const QString state = scriptState("class8c");
+        QVERIFY(m_cluster->runScript("class8c", {"-v", "class=c8"}, "owner8c"));
+        QCOMPARE(scriptState("class8c"), state);
+        QVERIFY(m_cluster->adminSql("CREATE ROLE pupil8c LOGIN PASSWORD 'pupil-8c' IN ROLE c8_pupil", "postgres"));
+        QCOMPARE(m_cluster->adminSql("SELECT r.rolsuper FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner "
+                                     "WHERE p.proname = 'tarvolo_keep_best_17'",
+                                     "class8c"),
+                 QString("f"));
+
+        // The other class's pupil plays on their own list...
+        setServer(m_cluster->connection("pupil8c", "class8c"));
+        addScore(PickStates, "eight", 800, "00:08:00");
+        QCOMPARE(names(readScoreList(PickStates)), QStringList{"eight"});
+        QCOMPARE(m_fixture->takeNotices(), QStringList());
+        // ...but reaches neither this class's database nor makes tables.
+        const QString refused = asLogin("pupil8c", "class8c",
+                                        "CREATE TEMP TABLE scratch (x int);\n"
+                                        "CREATE TABLE public.scratch (x int);\n"
+                                        "INSERT INTO pickstates (id, name, time, score) OVERRIDING SYSTEM VALUE "
+                                        "VALUES (1, 'x', 'y', 1);\n");
+        QCOMPARE(refused.count("permission denied"), 3);
+        setServer(m_cluster->connection("pupil8c", "tarvolo"));
+        retryServer();
+        readScoreList(PickStates);
+        QVERIFY(onlyNotice().contains("permission denied for database \"tarvolo\""));
+        // This class's pupil does not reach the other class's lists.
+        setServer(m_cluster->connection("pupil", "class8c"));
+        retryServer();
+        readScoreList(PickStates);
+        QVERIFY(onlyNotice().contains("permission denied for database \"class8c\""));
+        QCOMPARE(asLogin("pupil", "tarvolo", "CREATE TEMP TABLE scratch (x int);\n").count("permission denied"), 1);
+    }
+
     void wrongPasswordIsToldWithTheServersReason()
     {
         setServer(m_cluster->connection("pupil"));
@@ -682,6 +788,11 @@ private slots:
                                                << "connect_timeout='5' dbname='d' host='h'" << "host \"h\", database \"d\"";
         QTest::newRow("no timeout capped") << "host=h dbname=d connect_timeout=0"
                                            << "connect_timeout='5' dbname='d' host='h'" << "host \"h\", database \"d\"";
+        const QString longHost = QString(300, 'h') + ".school";
+        QTest::newRow("very long host, elided")
+            << "host=" + longHost + " dbname=d"
+            << "connect_timeout='5' dbname='d' host='" + longHost + "'"
+            << "host \"" + longHost.left(30) + QChar(0x2026) + longHost.right(29) + "\", database \"d\"";
         QTest::newRow("unknown keyword") << "host=h colour=blue" << "" << "";
         QTest::newRow("semicolon") << "host=h dbname='a;b'" << "" << "";
         QTest::newRow("password") << "host=h dbname=d password=x" << "" << "host \"h\", database \"d\"";

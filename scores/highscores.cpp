@@ -255,6 +255,9 @@ void HighScores::keyPressEvent(QKeyEvent *event)
 
 void HighScores::timer1Tick()
 {
+    // A list still being read from a slow server finishes its change first.
+    if (m_changingList)
+        return;
     game().fadingOut = true;
     game().fadeStep = 1;
     m_timer3->stop();
@@ -275,7 +278,9 @@ void HighScores::timer2Tick()
             state.fadeStep = 0;
             state.showScoresOnly = 1;
             state.newScoreBlinkOn = true;
+            m_changingList = true;
             showList(static_cast<Integer>(m_shownList % 3 + 1));
+            m_changingList = false;
             return;
         }
         colour = QColor(255 - int(nearestEven(18.0 * n)), 255 - int(nearestEven(17.0 * n)),

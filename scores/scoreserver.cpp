@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace {
 
 // libpq's own view of the options it would use without being told.
@@ -121,9 +123,16 @@ QString ScoreServer::connectOptions() const
 QList<std::pair<QByteArray, QByteArray>> ScoreServer::connectionParameters() const
 {
     QMap<QString, QString> options = m_options;
+    // libpq waits connect_timeout for each host in turn: with several hosts,
+    // each gets its share of the time limit (libpq's least is 2 seconds), so
+    // that a silent first host leaves time for the next.
+    const int hosts = int(std::max(options.value(QStringLiteral("host")).count(QLatin1Char(',')),
+                                   options.value(QStringLiteral("hostaddr")).count(QLatin1Char(','))))
+                      + 1;
+    const int share = std::max(2, ConnectTimeout / hosts);
     const int timeout = options.value(QStringLiteral("connect_timeout")).toInt();
-    if (timeout <= 0 || timeout > ConnectTimeout)
-        options.insert(QStringLiteral("connect_timeout"), QString::number(ConnectTimeout));
+    if (timeout <= 0 || timeout > share)
+        options.insert(QStringLiteral("connect_timeout"), QString::number(share));
     // A peer that vanishes mid-operation is noticed within seconds.
     options.insert(QStringLiteral("keepalives"), QStringLiteral("1"));
     options.insert(QStringLiteral("keepalives_idle"), QStringLiteral("2"));

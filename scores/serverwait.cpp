@@ -9,7 +9,10 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace ServerWait {
@@ -53,6 +56,29 @@ QDialog *makeWaitingWindow(const QString &waitingFor)
     return window;
 }
 
+// Work still going on after its wait gave up. When the program ends, it is
+// given a moment to finish, so that it does not run on while the libraries
+// it uses are torn down.
+struct Stragglers
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    int running = 0;
+};
+
+Stragglers &stragglers()
+{
+    static Stragglers *instance = new Stragglers; // outlives every static destructor
+    return *instance;
+}
+
+void waitForStragglers()
+{
+    Stragglers &s = stragglers();
+    std::unique_lock lock(s.mutex);
+    s.done.wait_for(lock, std::chrono::milliseconds(ExitGraceMs), [&s] { return s.running == 0; });
+}
+
 } // namespace
 
 bool run(const std::function<void()> &work, int timeLimitMs, const QString &waitingFor)
@@ -61,8 +87,20 @@ bool run(const std::function<void()> &work, int timeLimitMs, const QString &wait
     QEventLoop loop;
     meeting->waiting = &loop;
 
+    static const bool registered = (qAddPostRoutine(waitForStragglers), true);
+    Q_UNUSED(registered);
+    {
+        std::lock_guard lock(stragglers().mutex);
+        ++stragglers().running;
+    }
     std::thread([work, meeting] {
         work();
+        {
+            Stragglers &s = stragglers();
+            std::lock_guard lock(s.mutex);
+            --s.running;
+            s.done.notify_all();
+        }
         QMutexLocker lock(&meeting->mutex);
         meeting->finished = true;
         if (meeting->waiting)

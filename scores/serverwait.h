@@ -20,5 +20,7 @@ bool run(const std::function<void()> &work, int timeLimitMs, const QString &wait
 
 // How long a wait goes on before the waiting window appears.
 inline constexpr int ShowWindowAfterMs = 300;
+// How long the end of the program waits for work whose wait gave up.
+inline constexpr int ExitGraceMs = 3000;
 
 } // namespace ServerWait

@@ -513,6 +513,32 @@ private slots:
                  qPrintable(notice));
     }
 
+    // A silent first host, then the class's server: the time limit is
+    // shared between the hosts, so the second is reached in time.
+    void silentFirstHostLeavesTimeForTheNext()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        QVERIFY(::listen(listener, 8) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+        const QString port = m_cluster->connection("pupil").section("port=", 1).section(' ', 0, 0);
+        setServer(QStringLiteral("host=127.0.0.1,%1 port=%2,%3 dbname=tarvolo user=pupil")
+                      .arg(m_cluster->socketFolder())
+                      .arg(ntohs(address.sin_port))
+                      .arg(port));
+        LoopWatch watch;
+        addScore(PickStates, "second", 222, "00:02:22");
+        const qint64 waited = watch.elapsedMs();
+        ::close(listener);
+        QVERIFY2(waited >= 1500 && waited < 4500, qPrintable(QString::number(waited)));
+        QCOMPARE(m_fixture->takeNotices(), QStringList());
+        QCOMPARE(serverRows("pickstates"), QStringLiteral("second 222"));
+    }
+
     // However long a cell the server holds (a list made before names had a
     // bound), the copy reads only its first characters.
     void longCellsAreReadCutShort()

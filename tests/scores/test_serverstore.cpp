@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <limits>
+#include <optional>
 
 using namespace HighScoreStore;
 
@@ -480,6 +481,46 @@ private slots:
         QCOMPARE(nameAndScore(readScoreList(PickStates)), localList);
     }
 
+    // Through the windows, with a pupil holding the list's lock: Return in
+    // the name entry leads to the list within the time limit, the window's
+    // timers keep firing, and the score is kept locally and blinks there.
+    void lockHeldThroughTheWindows()
+    {
+        setServer(m_cluster->connection("pupil"));
+        markScoresOld(PickNames);
+        std::unique_ptr<QProcess> pupil = m_cluster->startPsql("pupil");
+        pupil->write("BEGIN; SELECT pg_advisory_xact_lock('picknames'::regclass::oid::bigint);\n");
+        const QString lockHeld = "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a USING (pid) "
+                                 "WHERE a.application_name = 'psql-by-hand' AND l.locktype = 'advisory' AND l.granted";
+        QTRY_COMPARE_WITH_TIMEOUT(m_cluster->adminSql(lockHeld).value_or(""), QString("1"), 20000);
+
+        game().gameMode = PickNames;
+        game().showScoresOnly = 0;
+        game().score = 4321;
+        game().timeText = "00:43:21";
+        std::optional<LoopWatch> watch;
+        answerModal<Form2b>([&watch](Form2b *entry) {
+            QTest::keyClicks(entry->text1(), "Ann");
+            watch.emplace();
+            QTest::keyClick(entry->text1(), Qt::Key_Return);
+        });
+        HighScores window(&m_menu);
+        QVERIFY(watch.has_value());
+        const qint64 waited = watch->elapsedMs();
+        QVERIFY2(waited > 3000 && waited < 5800, qPrintable(QString::number(waited)));
+        QVERIFY2(watch->ticks() >= 20, qPrintable(QString::number(watch->ticks())));
+        QVERIFY(watch->waitingWindowText().contains(serverName()));
+        const QString notice = onlyNotice();
+        QVERIFY2(notice.contains("did not answer within 5 seconds") && notice.contains("Your score is kept in"),
+                 qPrintable(notice));
+        QCOMPARE(window.label1(0)->cellText(), QStringLiteral("Ann"));
+        QCOMPARE(game().newScoreRow, Integer(0));
+        QVERIFY(window.timer3()->isActive());
+        pupil->closeWriteChannel();
+        pupil->waitForFinished(20000);
+        QCOMPARE(serverRows("picknames"), QString());
+    }
+
     // Several silent hosts in one setting: the whole attempt ends within the time limit.
     void silentHostsGiveUpWithinTheTimeLimit()
     {
@@ -661,6 +702,8 @@ private slots:
             QVERIFY(passwords.open(QIODevice::Append));
             passwords.write("*:*:*:owner8c:owner-8c\n*:*:*:pupil8c:pupil-8c\n");
         }
+        // As on servers before 15, everybody may create objects in the schema public at first.
+        QVERIFY(m_cluster->adminSql("GRANT CREATE ON SCHEMA public TO PUBLIC", "class8c"));
         const std::optional<QString> first = m_cluster->runScript("class8c", {"-v", "class=c8"}, "owner8c");
         QVERIFY(first.has_value());
         const QString state = scriptState("class8c");

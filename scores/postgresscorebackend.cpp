@@ -60,18 +60,24 @@ public:
         keywords.push_back(nullptr);
         values.push_back(nullptr);
         m_connection = PQconnectdbParams(keywords.data(), values.data(), 0);
-        if (!m_connection || PQstatus(m_connection) != CONNECTION_OK)
-            throw ScoreBackendFault{ScoreBackendFault::Unreachable,
-                                    oneParagraph(QString::fromUtf8(PQerrorMessage(m_connection)))};
-        const qint64 limit = timeLeft();
-        // Read committed and the program's own time limits and search path,
-        // whatever the login role's defaults say.
-        run(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED READ WRITE; "
-                           "SET LOCAL search_path = pg_catalog, public, pg_temp; "
-                           "SET LOCAL lock_timeout = %1; SET LOCAL statement_timeout = %1; "
-                           "SET LOCAL idle_in_transaction_session_timeout = %2")
-                .arg(limit)
-                .arg(ScoreServer::TimeLimit * 1000));
+        // The destructor does not run for a constructor that throws.
+        try {
+            if (!m_connection || PQstatus(m_connection) != CONNECTION_OK)
+                throw ScoreBackendFault{ScoreBackendFault::Unreachable,
+                                        oneParagraph(QString::fromUtf8(PQerrorMessage(m_connection)))};
+            const qint64 limit = timeLeft();
+            // Read committed and the program's own time limits and search
+            // path, whatever the login role's defaults say.
+            run(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED READ WRITE; "
+                               "SET LOCAL search_path = pg_catalog, public, pg_temp; "
+                               "SET LOCAL lock_timeout = %1; SET LOCAL statement_timeout = %1; "
+                               "SET LOCAL idle_in_transaction_session_timeout = %2")
+                    .arg(limit)
+                    .arg(ScoreServer::TimeLimit * 1000));
+        } catch (...) {
+            PQfinish(m_connection);
+            throw;
+        }
     }
     ~Session() { PQfinish(m_connection); }
     Session(const Session &) = delete;

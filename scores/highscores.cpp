@@ -104,6 +104,7 @@ HighScores::HighScores(QWidget *owner)
     game().newScoreRow = NoScoreRow;
     game().fadingOut = true;
     m_shownList = game().gameMode;
+    m_afterGame = game().showScoresOnly == 0;
     showList(listKind(m_shownList).list);
     m_timer1->start();
 }
@@ -206,7 +207,9 @@ void HighScores::showList(Integer list)
             setCell(m_label2[r], Columns[1].head, r, QString());
             setCell(m_label7[r], Columns[2].head, r, QString());
         }
-        fillRows(false);
+        // The game's own list may have changed on a shared server since it
+        // was last shown: its new row is looked for again.
+        fillRows(m_afterGame && m_shownList == state.gameMode);
         return;
     }
 
@@ -224,6 +227,8 @@ void HighScores::showList(Integer list)
 void HighScores::fillRows(bool rememberNewRow)
 {
     const QList<ScoreRow> rows = HighScoreStore::readScoreList(m_shownList);
+    if (rememberNewRow)
+        game().newScoreRow = NoScoreRow;
     for (int r = 0; r < rows.size() && r < RowCount; ++r) {
         setCell(m_label1[r], Columns[0].head, r, rows[r].name);
         setCell(m_label2[r], Columns[1].head, r, rows[r].time);
@@ -250,6 +255,9 @@ void HighScores::keyPressEvent(QKeyEvent *event)
 
 void HighScores::timer1Tick()
 {
+    // A list still being read from a slow server finishes its change first.
+    if (m_changingList)
+        return;
     game().fadingOut = true;
     game().fadeStep = 1;
     m_timer3->stop();
@@ -270,7 +278,9 @@ void HighScores::timer2Tick()
             state.fadeStep = 0;
             state.showScoresOnly = 1;
             state.newScoreBlinkOn = true;
+            m_changingList = true;
             showList(static_cast<Integer>(m_shownList % 3 + 1));
+            m_changingList = false;
             return;
         }
         colour = QColor(255 - int(nearestEven(18.0 * n)), 255 - int(nearestEven(17.0 * n)),

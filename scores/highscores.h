@@ -57,6 +57,8 @@ private:
     void setRowColour(int row, const QColor &colour);
 
     Integer m_shownList = PickStates;
+    bool m_afterGame = false;    // opened after a game, not from the menu
+    bool m_changingList = false; // the next list is being read
     QLabel *m_label3 = nullptr;
     std::array<QLabel *, 3> m_heads{};
     std::array<ScoreCell *, Rows> m_label1{};

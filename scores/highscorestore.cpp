@@ -6,6 +6,7 @@
 #include "scoretables.h"
 #include "sqlitescorebackend.h"
 
+#include <functional>
 #include <memory>
 
 namespace HighScoreStore {
@@ -23,6 +24,9 @@ const ScoreTables::Table &tableFor(Integer gameMode)
 // What the player gets instead when the server fails them.
 const QString GameKeptLocally = QStringLiteral("The score of this game will be kept in this computer's own high-score list.");
 const QString ScoreKeptLocally = QStringLiteral("Your score is kept in this computer's own high-score list instead.");
+const QString ScoreNotKept = QStringLiteral("Your score is not kept: this computer's own high-score list, which stands "
+                                           "in, already holds %1 scores at least as good.")
+                                .arg(ListLength);
 const QString ListsShownLocally = QStringLiteral("This computer's own high-score lists are shown instead.");
 
 struct Store
@@ -66,7 +70,7 @@ QString problemText(const ScoreServer &server)
 // has not failed since it was last tried. False: the local lists stand in
 // (after a fault the player has been told, with the consequence).
 template <typename Operation>
-bool onServer(const QString &consequence, Operation operation)
+bool onServer(const std::function<QString()> &consequence, Operation operation)
 {
     PostgresScoreBackend *server = configuredServer();
     Store &s = store();
@@ -74,7 +78,7 @@ bool onServer(const QString &consequence, Operation operation)
         return false;
     if (!server->server().isUsable()) {
         s.serverDown = true;
-        showNotice(problemText(server->server()) + QStringLiteral("\n\n") + consequence);
+        showNotice(problemText(server->server()) + QStringLiteral("\n\n") + consequence());
         return false;
     }
     try {
@@ -82,9 +86,15 @@ bool onServer(const QString &consequence, Operation operation)
         return true;
     } catch (const ScoreBackendFault &fault) {
         s.serverDown = true;
-        showNotice(faultText(server->server(), fault.reason) + QStringLiteral("\n\n") + consequence);
+        showNotice(faultText(server->server(), fault.reason) + QStringLiteral("\n\n") + consequence());
         return false;
     }
+}
+
+template <typename Operation>
+bool onServer(const QString &consequence, Operation operation)
+{
+    return onServer([&consequence] { return consequence; }, operation);
 }
 
 } // namespace
@@ -109,14 +119,28 @@ int countScoresAtLeast(Integer gameMode, Long score)
 qint64 addScore(Integer gameMode, const QString &name, Long score, const QString &time)
 {
     const QString table = QLatin1String(tableFor(gameMode).name);
+    SqliteScoreBackend &local = store().local;
+    const bool counted = configuredServer() && !store().serverDown; // against the server's list
+    bool qualifiesLocally = true;
+    // Had the score been counted against the server's list, it is now
+    // counted again against the local list it goes to instead.
+    const auto consequence = [&] {
+        if (!counted)
+            return ScoreKeptLocally;
+        local.markScoresOld(table);
+        qualifiesLocally = local.countScoresAtLeast(table, score) < ListLength;
+        return qualifiesLocally ? ScoreKeptLocally : ScoreNotKept;
+    };
     qint64 key = 0;
-    if (onServer(ScoreKeptLocally, [&](ScoreBackend &server) { key = server.addScore(table, name, score, time); }))
+    if (onServer(consequence, [&](ScoreBackend &server) { key = server.addScore(table, name, score, time); }))
         return key;
+    if (!qualifiesLocally)
+        return 0;
     if (configuredServer()) {
         // The server failed after this game began: its local list was never marked.
-        store().local.markScoresOld(table);
+        local.markScoresOld(table);
     }
-    return store().local.addScore(table, name, score, time);
+    return local.addScore(table, name, score, time);
 }
 
 QList<ScoreRow> readScoreList(Integer gameMode)

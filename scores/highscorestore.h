@@ -17,8 +17,11 @@
 //   A fault there never ends the game: the player is told once, naming the
 //   server and its reason (showNotice()), and the local lists stand in until
 //   the server is tried again, at the start of the next game or when the
-//   menu shows the lists. A finished game's score is then kept locally. Only
-//   erasing never falls back: a list the server would not erase stays.
+//   menu shows the lists. An operation that takes longer than the server's
+//   time limit is such a fault; the window keeps going while it waits. A
+//   finished game's score is then kept locally if it belongs on the local
+//   list; if not, the player is told it is not kept. Only erasing never
+//   falls back: a list the server would not erase stays.
 //
 // Rows with equal scores are listed oldest first.
 namespace HighScoreStore {
@@ -30,7 +33,8 @@ void markScoresOld(Integer gameMode);
 // The number of rows whose Score is at least score (rows without a score do
 // not count). A score qualifies for the list when this is below ListLength.
 int countScoresAtLeast(Integer gameMode, Long score);
-// Adds a row marked new and returns its key.
+// Adds a row marked new and returns its key; 0 when the server failed and
+// the local list standing in holds ListLength scores at least as good.
 qint64 addScore(Integer gameMode, const QString &name, Long score, const QString &time);
 // Up to ListLength rows, best first. The list keeps its ListLength best rows.
 QList<ScoreRow> readScoreList(Integer gameMode);

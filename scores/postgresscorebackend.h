@@ -16,8 +16,14 @@
 // remembers the key of the row it added itself and reports that row as new,
 // until the next game of that table begins.
 //
-// Every failure throws ScoreBackendFault with the server's reason; nothing
-// is changed on the server then.
+// Each operation runs on a thread of its own through libpq while the window
+// keeps going (ServerWait), and ends within ScoreServer::TimeLimit seconds in
+// all, connecting included; its transaction is read committed with its own
+// time limits and search path, whatever the login role's defaults.
+//
+// Every failure throws ScoreBackendFault with the server's reason (an
+// operation over the time limit is Unreachable); nothing is changed on the
+// server then.
 class PostgresScoreBackend : public ScoreBackend
 {
 public:
@@ -34,8 +40,10 @@ public:
     QList<ScoreRow> readScoreList(const QString &table, int listLength) override;
     void clearScoreList(const QString &table) override;
 
-    // The text stored for a name: the server's text type cannot hold the
-    // character NUL, which is kept as U+FFFD, as the lists show it anyway.
+    // The text stored for a name or a time: its first LongestCell
+    // characters (the server refuses longer ones), and the character NUL,
+    // which the server's text type cannot hold, as U+FFFD, as the lists show
+    // it anyway.
     static QString storedName(const QString &name);
 
 private:

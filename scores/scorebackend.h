@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+// No cell read from a store holds more than this many characters, however
+// long a text the store holds.
+inline constexpr int LongestCell = 100;
+
 // One row of a high-score list as the window shows it.
 struct ScoreRow
 {

@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace {
 
 // libpq's own view of the options it would use without being told.
@@ -25,6 +27,16 @@ QString quoted(QString value)
     value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     value.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// A name cut in the middle, so that a message naming it stays a readable size.
+QString shownName(const QString &name)
+{
+    if (name.size() <= ScoreServer::LongestShownName)
+        return name;
+    const int head = ScoreServer::LongestShownName / 2;
+    const int tail = ScoreServer::LongestShownName - head - 1;
+    return name.left(head) + QChar(0x2026) + name.right(tail);
 }
 
 } // namespace
@@ -86,11 +98,12 @@ QString ScoreServer::description() const
     }
     QStringList parts;
     if (!service.isEmpty())
-        parts << QStringLiteral("service \"%1\"").arg(service);
+        parts << QStringLiteral("service \"%1\"").arg(shownName(service));
     if (!host.isEmpty() || service.isEmpty())
-        parts << (host.isEmpty() ? QStringLiteral("the local socket") : QStringLiteral("host \"%1\"").arg(host));
+        parts << (host.isEmpty() ? QStringLiteral("the local socket")
+                                 : QStringLiteral("host \"%1\"").arg(shownName(host)));
     if (!database.isEmpty())
-        parts << QStringLiteral("database \"%1\"").arg(database);
+        parts << QStringLiteral("database \"%1\"").arg(shownName(database));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -105,4 +118,38 @@ QString ScoreServer::connectOptions() const
     for (auto it = options.cbegin(); it != options.cend(); ++it)
         pairs << it.key() + QLatin1Char('=') + quoted(it.value());
     return pairs.join(QLatin1Char(' '));
+}
+
+QList<std::pair<QByteArray, QByteArray>> ScoreServer::connectionParameters() const
+{
+    QMap<QString, QString> options = m_options;
+    // libpq waits connect_timeout for each host in turn: with several hosts,
+    // each gets its share of the time limit (libpq's least is 2 seconds), so
+    // that a silent first host leaves time for the next.
+    const int hosts = int(std::max(options.value(QStringLiteral("host")).count(QLatin1Char(',')),
+                                   options.value(QStringLiteral("hostaddr")).count(QLatin1Char(','))))
+                      + 1;
+    const int share = std::max(2, ConnectTimeout / hosts);
+    const int timeout = options.value(QStringLiteral("connect_timeout")).toInt();
+    if (timeout <= 0 || timeout > share)
+        options.insert(QStringLiteral("connect_timeout"), QString::number(share));
+    // A peer that vanishes mid-operation is noticed within seconds.
+    options.insert(QStringLiteral("keepalives"), QStringLiteral("1"));
+    options.insert(QStringLiteral("keepalives_idle"), QStringLiteral("2"));
+    options.insert(QStringLiteral("keepalives_interval"), QStringLiteral("1"));
+    options.insert(QStringLiteral("keepalives_count"), QStringLiteral("2"));
+    options.insert(QStringLiteral("tcp_user_timeout"), QString::number(TimeLimit * 1000));
+    options.insert(QStringLiteral("client_encoding"), QStringLiteral("UTF8"));
+    if (!options.contains(QStringLiteral("application_name")))
+        options.insert(QStringLiteral("application_name"), QStringLiteral("Tarvolo"));
+    // Startup options outrank the login role's settings (ALTER ROLE ... SET),
+    // also for the statements before the program's own SET LOCAL.
+    const QString limits = QStringLiteral("-c statement_timeout=%1 -c lock_timeout=%1").arg(TimeLimit * 1000);
+    const QString given = options.value(QStringLiteral("options"));
+    options.insert(QStringLiteral("options"), given.isEmpty() ? limits : given + QLatin1Char(' ') + limits);
+
+    QList<std::pair<QByteArray, QByteArray>> parameters;
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        parameters.append({it.key().toUtf8(), it.value().toUtf8()});
+    return parameters;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <utility>
 
 // The class's shared high-score server as the settings store names it
 // (section "Scores", key "server"): a libpq connection string or URI, or the
@@ -29,7 +32,18 @@ public:
     // with connect_timeout at most ConnectTimeout seconds.
     QString connectOptions() const;
 
+    // The keywords and values libpq connects with: the setting's, with
+    // connect_timeout at most ConnectTimeout seconds, TCP keepalives, UTF-8,
+    // and time limits for statements and locks from the first statement on,
+    // so that no setting of the login role on the server applies instead.
+    QList<std::pair<QByteArray, QByteArray>> connectionParameters() const;
+
     static constexpr int ConnectTimeout = 5;
+    // Every operation on the server, connecting included, ends within this
+    // many seconds, however many hosts the setting names.
+    static constexpr int TimeLimit = 5;
+    // Names in the player's messages are cut to about this many characters.
+    static constexpr int LongestShownName = 60;
 
 private:
     QString m_problem;

@@ -194,11 +194,19 @@ QString openDatabase()
 }
 
 // The listing order: best first, and among equal scores the older row first
-// (a new row always gets a higher rowid than every row in the table).
+// (a new row always gets a higher rowid than every row in the table). Of a
+// long text only its first characters are read, whatever the file holds.
 QString listingQuery(const QString &table)
 {
-    return QStringLiteral("SELECT rowid, Name, Time, Score, Newscore FROM %1 ORDER BY Score DESC, rowid ASC")
-        .arg(table);
+    // A short text is read whole, NUL characters included; substr() would stop at a NUL.
+    const auto cut = [](const char *column) {
+        return QStringLiteral("CASE WHEN length(CAST(%1 AS BLOB)) > %2 THEN substr(%1, 1, %3) ELSE %1 END")
+            .arg(QLatin1String(column))
+            .arg(LongestCell * 4) // UTF-8 bytes of LongestCell characters at most
+            .arg(LongestCell);
+    };
+    return QStringLiteral("SELECT rowid, %2, %3, %4, Newscore FROM %1 ORDER BY Score DESC, rowid ASC")
+        .arg(table, cut("Name"), cut("Time"), cut("Score"));
 }
 
 } // namespace

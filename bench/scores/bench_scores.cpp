@@ -9,13 +9,14 @@
 #include "settingsstore.h"
 #include "testcluster.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -75,11 +76,66 @@ void measureConnection(const QString &connectOptions)
     std::printf("%-44s connection opened and closed %7.2f ms\n", "  of which, for the pupil:", median(opens));
 }
 
+// With a pupil holding a list's adders' lock from psql: how long this copy's
+// add takes to tell the player (the notice), and the longest gap between two
+// turns of its event loop meanwhile, seen by a 1 ms timer.
+void measureLockHeld(const TestCluster &cluster)
+{
+    setServer(cluster.connection(QStringLiteral("pupil")));
+    std::unique_ptr<QProcess> pupil = cluster.startPsql(QStringLiteral("pupil"));
+    pupil->write("BEGIN; SELECT pg_advisory_xact_lock('pickstates'::regclass::oid::bigint);\n\\echo locked\n");
+    QByteArray output;
+    while (!output.contains("locked") && pupil->waitForReadyRead(20000))
+        output += pupil->readAllStandardOutput();
+    if (!output.contains("locked")) {
+        std::fprintf(stderr, "the pupil's psql did not take the lock\n");
+        std::exit(1);
+    }
+    QElapsedTimer clock;
+    double toldAt = -1;
+    setNoticeHandler([&](const QString &) { toldAt = clock.nsecsElapsed() / 1e6; });
+    std::vector<double> gaps, messages;
+    for (int round = 0; round < 5; ++round) {
+        HighScoreStore::retryServer();
+        toldAt = -1;
+        double longestGap = 0, lastTurn = 0;
+        QTimer turn;
+        turn.setTimerType(Qt::PreciseTimer);
+        turn.setInterval(1);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            const double now = clock.nsecsElapsed() / 1e6;
+            longestGap = std::max(longestGap, now - lastTurn);
+            lastTurn = now;
+        });
+        clock.start();
+        turn.start();
+        HighScoreStore::addScore(PickStates, QStringLiteral("waiting"), 100, QStringLiteral("00:01:00"));
+        turn.stop();
+        if (toldAt < 0) {
+            std::fprintf(stderr, "the add was not stopped by the lock\n");
+            std::exit(1);
+        }
+        gaps.push_back(longestGap);
+        messages.push_back(toldAt);
+    }
+    pupil->closeWriteChannel();
+    pupil->waitForFinished(20000);
+    setNoticeHandler([](const QString &description) {
+        std::fprintf(stderr, "fault: %s\n", qPrintable(description));
+        std::exit(1);
+    });
+    std::printf("lock held by a pupil, 5 adds: message after %.0f ms (median, longest %.0f ms); longest gap between "
+                "event-loop turns %.1f ms (median, longest %.1f ms)\n",
+                median(messages), *std::max_element(messages.begin(), messages.end()), median(gaps),
+                *std::max_element(gaps.begin(), gaps.end()));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // A QApplication, so that the waiting window appears as in the game (QT_QPA_PLATFORM=offscreen without a display).
+    QApplication application(argc, argv);
     QTemporaryDir folder, settings;
     ProgramFolder::setPath(folder.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
@@ -103,6 +159,8 @@ int main(int argc, char *argv[])
     measureConnection(ScoreServer(cluster.connection(QStringLiteral("pupil"))).connectOptions());
     setServer(cluster.connection(QStringLiteral("tarvolo_admin")));
     measure("server, Unix socket, trusted superuser");
+
+    measureLockHeld(cluster);
 
     // 20 programs at once, each adding 25 rows as a pupil.
     setServer(cluster.connection(QStringLiteral("pupil")));

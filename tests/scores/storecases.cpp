@@ -108,6 +108,7 @@ struct NameCase
 {
     const char *label;
     QString name;
+    QString shown = QString(); // null: the name as the back end stores it
 };
 
 QList<NameCase> nameCases()
@@ -117,19 +118,19 @@ QList<NameCase> nameCases()
         {"blanks kept", QString("  Ann  ")},
         {"quotes", QString("O'Brien \"the\" `great` back\\slash")},
         {"sql", QString("x'); DROP TABLE pickstates; --")},
-        {"100000 characters", QString(100000, QChar('W'))},
+        {"100000 characters, of which the first are read", QString(100000, QChar('W')), QString(LongestCell, QChar('W'))},
         {"right to left", QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627")},
         {"emoji", QString::fromUtf8("\U0001F600\U0001F30E x")},
         {"controls", QString::fromUtf8("a\nb\tc\rd\u202e\x01") + QChar(0) + QString("e")},
     };
 }
 
-void nameIsStoredExactly(const QString &name, const StoreTarget &target)
+void nameIsStoredExactly(const QString &name, const QString &shown, const StoreTarget &target)
 {
     addScore(PickStates, name, 10, "00:10:00");
     const QList<ScoreRow> rows = readScoreList(PickStates);
     QCOMPARE(rows.size(), 1);
-    const QString expected = target.storedName(name);
+    const QString expected = shown.isNull() ? target.storedName(name) : shown;
     QCOMPARE(rows.first().name.size(), expected.size());
     QVERIFY(rows.first().name == expected);
     QCOMPARE(target.tableCount(), 3);
@@ -149,8 +150,9 @@ QList<StoreCase> storeCases()
     };
     for (const NameCase &nameCase : nameCases()) {
         const QString name = nameCase.name;
+        const QString shown = nameCase.shown;
         cases.append({QStringLiteral("name stored exactly: ") + QLatin1String(nameCase.label),
-                      [name](const StoreTarget &target) { nameIsStoredExactly(name, target); }});
+                      [name, shown](const StoreTarget &target) { nameIsStoredExactly(name, shown, target); }});
     }
     return cases;
 }

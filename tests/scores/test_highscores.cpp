@@ -377,14 +377,14 @@ private slots:
         game().showScoresOnly = 1;
         HighScores window(&m_menu);
         ScoreCell *cell = window.label1(0);
-        QCOMPARE(cell->cellText(), name);
+        QCOMPARE(cell->cellText(), name.left(LongestCell)); // of a long name only the first characters are read
         const QString shown = cell->text();
         QVERIFY(!shown.contains('\n') && !shown.contains('\r') && !shown.contains('\t'));
         QCOMPARE(cell->textFormat(), Qt::PlainText);
         QVERIFY(cell->fontMetrics().horizontalAdvance(shown) <= cell->width());
         QVERIFY(cell->sizeHint().height() < 2 * cell->fontMetrics().lineSpacing());
         QCOMPARE(window.label1(1)->geometry(), QRect(14, 80, 120, 17));
-        if (name.size() > 1000)
+        if (name.size() > LongestCell)
             QVERIFY(shown.endsWith(QChar(0x2026)) && shown.size() < 100);
     }
 

@@ -148,15 +148,8 @@ bool TestCluster::setUp()
         return false;
     }
     // The teacher's script, run as the teacher's documentation says.
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(tool(QStringLiteral("psql")),
-                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                  QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"), QString::number(m_port),
-                  QStringLiteral("-U"), Admin, QStringLiteral("-d"), QStringLiteral("tarvolo"), QStringLiteral("-f"),
-                  QStringLiteral(TARVOLO_SOURCE_DIR "/scripts/highscore-server.sql")});
-    if (!script.waitForFinished(60000) || script.exitCode() != 0) {
-        m_error = QStringLiteral("the teacher's script failed: ") + QString::fromLocal8Bit(script.readAll());
+    if (const std::optional<QString> failure = scriptFailure(QStringLiteral("tarvolo"), {}, Admin)) {
+        m_error = QStringLiteral("the teacher's script failed: ") + *failure;
         return false;
     }
     if (!adminSql(QStringLiteral("CREATE ROLE pupil LOGIN PASSWORD '%1' IN ROLE tarvolo_pupil; "
@@ -220,4 +213,49 @@ std::optional<QString> TestCluster::adminSql(const QString &sql, const QString &
     if (!psql.waitForFinished(60000) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
+}
+
+std::optional<QString> TestCluster::scriptFailure(const QString &database, const QStringList &arguments,
+                                                  const QString &user, QString *output) const
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(tool(QStringLiteral("psql")),
+                 QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_folder.path(),
+                             QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"), user,
+                             QStringLiteral("-d"), database}
+                     + arguments
+                     + QStringList{QStringLiteral("-f"), QStringLiteral(TARVOLO_SOURCE_DIR "/scripts/highscore-server.sql")});
+    const bool finished = script.waitForFinished(60000);
+    const QString text = QString::fromLocal8Bit(script.readAll());
+    if (output)
+        *output = text;
+    if (!finished || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+        return text.isEmpty() ? QStringLiteral("psql failed") : text;
+    return std::nullopt;
+}
+
+std::optional<QString> TestCluster::runScript(const QString &database, const QStringList &arguments,
+                                              const QString &user) const
+{
+    QString output;
+    if (scriptFailure(database, arguments, user.isEmpty() ? Admin : user, &output))
+        return std::nullopt;
+    return output;
+}
+
+std::unique_ptr<QProcess> TestCluster::startPsql(const QString &user, const QString &database) const
+{
+    auto psql = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSFILE"), passwordFile());
+    environment.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("psql-by-hand"));
+    psql->setProcessEnvironment(environment);
+    psql->start(tool(QStringLiteral("psql")),
+                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+                 QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"), QString::number(m_port),
+                 QStringLiteral("-U"), user, QStringLiteral("-d"), database});
+    psql->waitForStarted();
+    return psql;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <memory>
 #include <optional>
 
 // A throwaway PostgreSQL cluster, made with initdb in a temporary folder and
@@ -38,9 +40,21 @@ public:
 
     // Runs SQL with psql as the cluster's superuser; its output, or nothing on failure.
     std::optional<QString> adminSql(const QString &sql, const QString &database = QStringLiteral("tarvolo")) const;
+    // Runs the teacher's script again in a database, as a login role (the
+    // superuser by default; another role's password must be in the pgpass
+    // file), with more psql arguments (e.g. -v class=7b); its output, or
+    // nothing on failure.
+    std::optional<QString> runScript(const QString &database, const QStringList &arguments = {},
+                                     const QString &user = QString()) const;
+    // psql started as a login role, reading statements from its standard
+    // input; its sessions carry the application name "psql-by-hand".
+    std::unique_ptr<QProcess> startPsql(const QString &user, const QString &database = QStringLiteral("tarvolo")) const;
 
 private:
     bool setUp();
+    // Nothing when the script ran through; else what psql said.
+    std::optional<QString> scriptFailure(const QString &database, const QStringList &arguments, const QString &user,
+                                         QString *output = nullptr) const;
     bool runAsServerUser(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
     QString tool(const QString &name) const;
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "playedgame.h"
+#include "progress.h"
+
+#include <QString>
+
+// The player's answer history: every answer of every game and practice round
+// in a database file of its own, "progress.sqlite", in the folder of the
+// player's high-score file. Beside the answers it keeps each card's memory,
+// brought up to date in the same transaction as the answers that change it,
+// so that the memories are read without replaying every answer.
+//
+// A game's answers are appended whole or not at all: a crash or a kill while
+// they are written loses that game's answers only and leaves a whole file.
+// Every operation opens and closes the file inside itself. When it cannot do
+// its work (a file that is not a progress file, locked by another program,
+// read-only, a folder that cannot be written) it returns false and leaves the
+// file exactly as it was; errorString() then tells the player what and where.
+// A missing file is made at the first append; reading it finds no answers.
+class AnswerHistory
+{
+public:
+    explicit AnswerHistory(const QString &path = defaultPath());
+
+    // progress.sqlite beside the file AssetPaths::databasePath() names.
+    static QString defaultPath();
+    QString path() const { return m_path; }
+    QString errorString() const { return m_error; }
+
+    // Appends the answers of a game (of an aborted one, those up to the abort)
+    // and takes each into its card's memory. A game without answers or without
+    // a mode adds nothing.
+    bool append(const PlayedGame &game, const AnswerRecord &record);
+    // The memory of every card, as kept.
+    bool read(Progress &progress);
+    // The same, worked out again from every answer in time order.
+    bool replay(Progress &progress);
+    // Forgets every game, answer and memory.
+    bool forget();
+
+private:
+    QString m_path;
+    QString m_error;
+};

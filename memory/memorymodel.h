@@ -8,6 +8,8 @@ struct MemoryState
 {
     double stability = 0;
     double difficulty = 0;
+
+    friend bool operator==(const MemoryState &, const MemoryState &) = default;
 };
 
 // The grade of one answer, worst to best.

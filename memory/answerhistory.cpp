@@ -14,6 +14,10 @@
 #include <QVariant>
 #include <array>
 #include <deque>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -47,24 +51,42 @@ QString engineText(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
 }
 
-// One open file with one transaction in progress; without commit() the
-// transaction is rolled back. The connection is removed again on closing.
-class Session
+// Whether this program may write there, by its effective user.
+bool canWrite(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
+}
+
+[[noreturn]] void cannotUse(const QString &path, const QString &reason)
+{
+    throw Fault{QStringLiteral("The progress file \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), reason)};
+}
+
+} // namespace
+
+// The open file. It stays open between operations: in write-ahead-log mode a
+// commit then costs no sync (see open()), where closing the file after each
+// game would copy the log back and sync it every time.
+class AnswerHistory::Connection
 {
 public:
-    Session(const QString &path, bool write)
+    explicit Connection(const QString &path)
         : m_path(path), m_name(QStringLiteral("tarvolo-progress-%1").arg(++s_serial))
     {
         try {
-            open(write);
+            open();
         } catch (...) {
             close();
             throw;
         }
     }
-    ~Session() { close(); }
-    Session(const Session &) = delete;
-    Session &operator=(const Session &) = delete;
+    ~Connection() { close(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
     QSqlQuery prepare(const QString &statement)
     {
@@ -87,54 +109,49 @@ public:
         exec(query);
         return query;
     }
-    void commit()
-    {
-        run(QStringLiteral("COMMIT"));
-        m_committed = true;
-    }
 
-    [[noreturn]] void fail(const QSqlError &error) const { fail(engineText(error)); }
-    [[noreturn]] void fail(const QString &reason) const
-    {
-        throw Fault{QStringLiteral("The progress file \"%1\" cannot be used: %2")
-                        .arg(QDir::toNativeSeparators(m_path), reason)};
-    }
+    // IMMEDIATE takes the write lock at once: a file locked by another program
+    // fails here, before anything is read or changed.
+    void begin(bool write) { run(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")); }
+    void commit() { run(QStringLiteral("COMMIT")); }
+    void rollback() { QSqlQuery(m_database).exec(QStringLiteral("ROLLBACK")); }
+
+    [[noreturn]] void fail(const QSqlError &error) const { cannotUse(m_path, engineText(error)); }
+    [[noreturn]] void fail(const QString &reason) const { cannotUse(m_path, reason); }
 
 private:
-    void open(bool write)
+    void open()
     {
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        // mode=rw never creates a file; a read-only file is opened read-only.
-        // Readers open it for writing too where they may, so that the journal
-        // a killed writer left behind can be rolled back.
+        // mode=rw never creates a file. A file that cannot be written, or
+        // whose folder cannot (where the log would go), is only read, as it
+        // stands: the log needs a writable folder even for reading.
+        const bool writable = canWrite(m_path) && canWrite(QFileInfo(m_path).absolutePath());
         QUrl url = QUrl::fromLocalFile(m_path);
-        url.setQuery(QStringLiteral("mode=rw"));
+        url.setQuery(writable ? QStringLiteral("mode=rw") : QStringLiteral("mode=ro&immutable=1"));
         m_database.setDatabaseName(url.toString(QUrl::FullyEncoded));
         m_database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1500"));
         if (!m_database.open())
             fail(m_database.lastError());
-        // The rollback journal with a full sync at every commit: a crash or
-        // a power cut leaves the file as before or after the game, never between.
-        run(QStringLiteral("PRAGMA synchronous = FULL"));
-        // IMMEDIATE takes the write lock at once: a file locked by another
-        // program fails here, before anything is read or changed.
-        run(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-        m_begun = true;
         QSqlQuery id = run(QStringLiteral("PRAGMA application_id"));
         if (!id.next() || id.value(0).toInt() != ApplicationId)
             fail(QStringLiteral("it is not a Tarvolo progress file."));
         QSqlQuery version = run(QStringLiteral("PRAGMA user_version"));
         if (!version.next() || version.value(0).toInt() != SchemaVersion)
             fail(QStringLiteral("it was made by another version of Tarvolo."));
+        // The file is in write-ahead-log mode from its making. A commit is
+        // whole once it returns: a killed program loses nothing committed,
+        // and a crash or kill during a commit loses that game alone. The log
+        // reaches the disk at each checkpoint (every thousand pages, some
+        // forty games) and when the file is closed; a power cut before then
+        // can lose the games since, but never breaks the file.
+        run(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
 
     void close()
     {
-        if (m_database.isValid()) {
-            if (m_begun && !m_committed)
-                QSqlQuery(m_database).exec(QStringLiteral("ROLLBACK"));
+        if (m_database.isValid())
             m_database.close();
-        }
         m_database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
@@ -143,7 +160,31 @@ private:
     QString m_path;
     QString m_name;
     QSqlDatabase m_database;
-    bool m_begun = false;
+};
+
+namespace {
+
+// One transaction on the open file; without commit() it is rolled back.
+class Transaction
+{
+public:
+    Transaction(AnswerHistory::Connection &connection, bool write) : m_connection(connection)
+    {
+        m_connection.begin(write);
+    }
+    ~Transaction()
+    {
+        if (!m_committed)
+            m_connection.rollback();
+    }
+    void commit()
+    {
+        m_connection.commit();
+        m_committed = true;
+    }
+
+private:
+    AnswerHistory::Connection &m_connection;
     bool m_committed = false;
 };
 
@@ -176,7 +217,8 @@ void createIfMissing(const QString &path)
                 error = engineText(database.lastError());
             } else {
                 QSqlQuery query(database);
-                QStringList statements{QStringLiteral("BEGIN"),
+                // The log mode is kept in the file.
+                QStringList statements{QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("BEGIN"),
                                        QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId),
                                        QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)};
                 for (const char *statement : Schema)
@@ -202,14 +244,14 @@ void createIfMissing(const QString &path)
         cannotCreate(path, finished.errorString());
 }
 
-void readCards(Session &session, Progress &progress)
+void readCards(AnswerHistory::Connection &connection, Progress &progress)
 {
-    QSqlQuery query = session.run(QStringLiteral(
+    QSqlQuery query = connection.run(QStringLiteral(
         "SELECT card, stability, difficulty, asked, answeredRight, lastAnsweredAt, lastRight FROM cards"));
     while (query.next()) {
         const int index = query.value(0).toInt();
         if (index < 0 || index >= CardCount)
-            session.fail(QStringLiteral("it holds an unknown card %1.").arg(index));
+            connection.fail(QStringLiteral("it holds an unknown card %1.").arg(index));
         CardMemory &card = progress.memory(Card::fromIndex(index));
         card.memory = {query.value(1).toDouble(), query.value(2).toDouble()};
         card.asked = query.value(3).toInt();
@@ -229,22 +271,11 @@ void takeGame(Progress &progress, const QList<CardAnswer> &answers, double usual
             .answer(model, answer.answeredAt, AnswerGrade::grade(answer.right, answer.seconds, usualSeconds));
 }
 
-template<typename Work>
-bool attempt(QString &error, Work work)
-{
-    try {
-        work();
-        error.clear();
-        return true;
-    } catch (const Fault &fault) {
-        error = fault.description;
-        return false;
-    }
-}
-
 } // namespace
 
 AnswerHistory::AnswerHistory(const QString &path) : m_path(path) {}
+
+AnswerHistory::~AnswerHistory() = default;
 
 QString AnswerHistory::defaultPath()
 {
@@ -252,37 +283,58 @@ QString AnswerHistory::defaultPath()
                                     + QStringLiteral("/progress.sqlite"));
 }
 
+bool AnswerHistory::attempt(const std::function<void()> &work)
+{
+    try {
+        work();
+        m_error.clear();
+        return true;
+    } catch (const Fault &fault) {
+        m_error = fault.description;
+        // The next operation opens the file afresh: it may have been mended meanwhile.
+        m_connection.reset();
+        return false;
+    }
+}
+
+AnswerHistory::Connection &AnswerHistory::connection()
+{
+    if (!m_connection)
+        m_connection = std::make_unique<Connection>(m_path);
+    return *m_connection;
+}
+
 bool AnswerHistory::append(const PlayedGame &game, const AnswerRecord &record)
 {
     const QList<CardAnswer> answers = cardAnswers(game, record);
     if (answers.isEmpty())
-        return attempt(m_error, [] {});
-    return attempt(m_error, [&] {
+        return attempt([] {});
+    return attempt([&] {
         createIfMissing(m_path);
-        Session session(m_path, true);
+        Connection &file = connection();
+        Transaction transaction(file, true);
         const int kind = static_cast<int>(answers.first().card.kind);
 
         QList<double> recent;
         {
-            QSqlQuery query = session.run(
+            QSqlQuery query = file.run(
                 QStringLiteral("SELECT seconds FROM answers WHERE kind = ? AND right = 1 ORDER BY id DESC LIMIT ?"),
                 {kind, AnswerGrade::RecentAnswers});
             while (query.next())
                 recent.append(query.value(0).toDouble());
         }
         Progress progress;
-        readCards(session, progress);
+        readCards(file, progress);
         takeGame(progress, answers, AnswerGrade::usualSeconds(recent));
 
         const qint64 gameId =
-            session
-                .run(QStringLiteral("INSERT INTO games (startedAt, mode, capitals, practice, aborted, seconds, score)"
+            file.run(QStringLiteral("INSERT INTO games (startedAt, mode, capitals, practice, aborted, seconds, score)"
                                     " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {game.startedAt.toMSecsSinceEpoch(), game.gameMode, game.capitals, game.practice, game.aborted,
                       game.elapsedSeconds, game.score})
                 .lastInsertId()
                 .toLongLong();
-        QSqlQuery insert = session.prepare(QStringLiteral(
+        QSqlQuery insert = file.prepare(QStringLiteral(
             "INSERT INTO answers (game, answeredAt, kind, asked, given, right, seconds) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         QList<int> touched;
         for (const CardAnswer &answer : answers) {
@@ -293,11 +345,11 @@ bool AnswerHistory::append(const PlayedGame &game, const AnswerRecord &record)
             insert.addBindValue(answer.given);
             insert.addBindValue(answer.right);
             insert.addBindValue(answer.seconds);
-            session.exec(insert);
+            file.exec(insert);
             if (!touched.contains(answer.card.index()))
                 touched.append(answer.card.index());
         }
-        QSqlQuery store = session.prepare(QStringLiteral(
+        QSqlQuery store = file.prepare(QStringLiteral(
             "INSERT OR REPLACE INTO cards (card, stability, difficulty, asked, answeredRight, lastAnsweredAt, lastRight)"
             " VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (int index : std::as_const(touched)) {
@@ -309,20 +361,21 @@ bool AnswerHistory::append(const PlayedGame &game, const AnswerRecord &record)
             store.addBindValue(card.answeredRight);
             store.addBindValue(card.lastAnsweredAt);
             store.addBindValue(card.lastRight);
-            session.exec(store);
+            file.exec(store);
         }
-        session.commit();
+        transaction.commit();
     });
 }
 
 bool AnswerHistory::read(Progress &progress)
 {
-    return attempt(m_error, [&] {
+    return attempt([&] {
         Progress kept;
-        if (QFileInfo::exists(m_path)) {
-            Session session(m_path, false);
-            readCards(session, kept);
-            session.commit();
+        if (m_connection || QFileInfo::exists(m_path)) {
+            Connection &file = connection();
+            Transaction transaction(file, false);
+            readCards(file, kept);
+            transaction.commit();
         }
         progress = kept;
     });
@@ -330,11 +383,12 @@ bool AnswerHistory::read(Progress &progress)
 
 bool AnswerHistory::replay(Progress &progress)
 {
-    return attempt(m_error, [&] {
+    return attempt([&] {
         Progress worked;
-        if (QFileInfo::exists(m_path)) {
-            Session session(m_path, false);
-            QSqlQuery query = session.run(
+        if (m_connection || QFileInfo::exists(m_path)) {
+            Connection &file = connection();
+            Transaction transaction(file, false);
+            QSqlQuery query = file.run(
                 QStringLiteral("SELECT game, answeredAt, kind, asked, given, right, seconds FROM answers ORDER BY id"));
             // The latest right answers of each kind, newest last.
             std::array<std::deque<double>, CardKindCount> recent;
@@ -359,7 +413,7 @@ bool AnswerHistory::replay(Progress &progress)
                 const int kind = query.value(2).toInt();
                 const int asked = query.value(3).toInt();
                 if (kind < 0 || kind >= CardKindCount || asked < 0 || asked >= StateCount)
-                    session.fail(QStringLiteral("it holds an unknown card."));
+                    file.fail(QStringLiteral("it holds an unknown card."));
                 if (answerGame != game)
                     endGame();
                 game = answerGame;
@@ -367,7 +421,8 @@ bool AnswerHistory::replay(Progress &progress)
                                 query.value(4).toInt(), query.value(5).toBool(), query.value(6).toDouble()});
             }
             endGame();
-            session.commit();
+            query.finish();
+            transaction.commit();
         }
         progress = worked;
     });
@@ -375,12 +430,13 @@ bool AnswerHistory::replay(Progress &progress)
 
 bool AnswerHistory::forget()
 {
-    return attempt(m_error, [&] {
-        if (!QFileInfo::exists(m_path))
+    return attempt([&] {
+        if (!m_connection && !QFileInfo::exists(m_path))
             return;
-        Session session(m_path, true);
+        Connection &file = connection();
+        Transaction transaction(file, true);
         for (const char *table : {"answers", "games", "cards"})
-            session.run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        session.commit();
+            file.run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        transaction.commit();
     });
 }

@@ -4,6 +4,8 @@
 #include "progress.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 // The player's answer history: every answer of every game and practice round
 // in a database file of its own, "progress.sqlite", in the folder of the
@@ -13,15 +15,24 @@
 //
 // A game's answers are appended whole or not at all: a crash or a kill while
 // they are written loses that game's answers only and leaves a whole file.
-// Every operation opens and closes the file inside itself. When it cannot do
-// its work (a file that is not a progress file, locked by another program,
-// read-only, a folder that cannot be written) it returns false and leaves the
-// file exactly as it was; errorString() then tells the player what and where.
-// A missing file is made at the first append; reading it finds no answers.
+// The file is opened at the first operation and stays open until the history
+// is destroyed, so that an append needs no sync of its own (about a
+// millisecond); its log reaches the disk every forty games or so and when the
+// history is destroyed. A power cut in between can lose the games since, but
+// never breaks the file. A file or folder this program may not write is only
+// read. When an operation cannot do its work (a file that is not a
+// progress file, locked by another program, read-only, a folder that cannot
+// be written) it returns false and leaves the file exactly as it was;
+// errorString() then tells the player what and where, and the next operation
+// opens the file afresh. A missing file is made at the first append; reading
+// it finds no answers.
 class AnswerHistory
 {
 public:
     explicit AnswerHistory(const QString &path = defaultPath());
+    ~AnswerHistory();
+    AnswerHistory(const AnswerHistory &) = delete;
+    AnswerHistory &operator=(const AnswerHistory &) = delete;
 
     // progress.sqlite beside the file AssetPaths::databasePath() names.
     static QString defaultPath();
@@ -34,12 +45,19 @@ public:
     bool append(const PlayedGame &game, const AnswerRecord &record);
     // The memory of every card, as kept.
     bool read(Progress &progress);
-    // The same, worked out again from every answer in time order.
+    // The same, worked out again from every answer in time order: to check
+    // the memories kept, not for showing (it reads every answer).
     bool replay(Progress &progress);
     // Forgets every game, answer and memory.
     bool forget();
 
+    class Connection;
+
 private:
+    bool attempt(const std::function<void()> &work);
+    Connection &connection();
+
     QString m_path;
     QString m_error;
+    std::unique_ptr<Connection> m_connection;
 };

@@ -79,5 +79,5 @@ MemoryState MemoryModel::next(const MemoryState &state, double days, Grade grade
                                        * (std::exp(m_w[10] * (1.0 - r)) - 1.0) * hardPenalty * easyBonus);
         }
     }
-    return {stability, nextDifficulty(d, grade)};
+    return {std::clamp(stability, MinimumStability, MaximumStability), nextDifficulty(d, grade)};
 }

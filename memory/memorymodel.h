@@ -26,6 +26,12 @@ public:
     using Weights = std::array<double, 19>;
     static const Weights &defaultWeights();
 
+    // Stability is kept within these days. Without a ceiling a card answered
+    // right in game after game on one day grows by the short-term rule until
+    // it overflows; without a floor one missed as often shrinks to nothing.
+    static constexpr double MinimumStability = 0.01;
+    static constexpr double MaximumStability = 36500;
+
     explicit MemoryModel(const Weights &weights = defaultWeights());
 
     // The probability of recalling a card of stability S after t days.

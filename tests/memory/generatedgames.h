@@ -8,20 +8,21 @@
 // Games of a made-up player for the history tests and the benchmark: every
 // game and practice round, capitals or not, some aborted; Find All States
 // asks a missed state again later. Each state has its own chance of a right
-// answer; answer times spread about 3 seconds.
+// answer; answer times spread about 3 seconds. A whole game asks each state
+// exactly once: Pick States or Pick Names, not aborted.
 struct GeneratedGame
 {
     PlayedGame game;
     AnswerRecord record;
 };
 
-inline GeneratedGame generateGame(QRandomGenerator &random, const QDateTime &startedAt)
+inline GeneratedGame generateGame(QRandomGenerator &random, const QDateTime &startedAt, bool wholeGame = false)
 {
     GeneratedGame made;
     PlayedGame &game = made.game;
-    game.gameMode = Integer(1 + random.bounded(3));
+    game.gameMode = wholeGame ? (random.bounded(2) == 0 ? PickStates : PickNames) : Integer(1 + random.bounded(3));
     game.capitals = random.bounded(3) == 0;
-    game.practice = random.bounded(8) == 0;
+    game.practice = !wholeGame && random.bounded(8) == 0;
     game.startedAt = startedAt;
 
     QList<int> asked;
@@ -45,7 +46,7 @@ inline GeneratedGame generateGame(QRandomGenerator &random, const QDateTime &sta
         if (!right && game.gameMode == FindAllStates && asked.size() < 200)
             asked.append(state);
     }
-    if (random.bounded(10) == 0) {
+    if (!wholeGame && random.bounded(10) == 0) {
         game.aborted = true;
         made.record.answers.resize(random.bounded(int(made.record.answers.size())));
     }

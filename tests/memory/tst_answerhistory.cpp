@@ -83,6 +83,40 @@ private slots:
         }
     }
 
+    void gradesFollowThePlayersUsualTime()
+    {
+        // Before there is history the usual time is 4 seconds: the first state
+        // found after 20 seconds was hard, the others after 1 and 1.5 seconds easy.
+        AnswerHistory history(m_fixture->file());
+        GeneratedGame first = pickStates(Start);
+        QList<RecordedAnswer> &answers = first.record.answers;
+        answers[0].clockSeconds = 20;
+        answers[1].clockSeconds = 21;
+        for (qsizetype i = 2; i < answers.size(); ++i)
+            answers[i].clockSeconds = 21 + 1.5f * (i - 1); // the rest at 1.5 seconds each
+        QVERIFY(history.append(first.game, first.record));
+        Progress progress;
+        QVERIFY(history.read(progress));
+        const MemoryModel model;
+        QCOMPARE(progress.memory(Card{CardKind::FindByName, 0}).memory, model.first(Grade::Hard));
+        QCOMPARE(progress.memory(Card{CardKind::FindByName, 1}).memory, model.first(Grade::Easy));
+        QCOMPARE(progress.memory(Card{CardKind::FindByName, 2}).memory, model.first(Grade::Easy));
+        QVERIFY(qAbs(progress.memory(Card{CardKind::FindByName, 0}).memory.stability - 1.18385) < 1e-9);
+        QVERIFY(qAbs(progress.memory(Card{CardKind::FindByName, 1}).memory.stability - 15.69105) < 1e-9);
+
+        // Now the player usually takes 1.5 seconds: 4 seconds is hard, and
+        // only for finding states by name; it is good for capitals.
+        const GeneratedGame second = pickStates(Start.addDays(1));
+        QVERIFY(history.append(second.game, second.record));
+        GeneratedGame capitals = pickStates(Start.addDays(1));
+        capitals.game.capitals = true;
+        QVERIFY(history.append(capitals.game, capitals.record));
+        QVERIFY(history.read(progress));
+        QCOMPARE(progress.memory(Card{CardKind::FindByName, 2}).memory,
+                 model.next(model.first(Grade::Easy), (86400000 - 22500 + 12000) / 86400000.0, Grade::Hard));
+        QCOMPARE(progress.memory(Card{CardKind::FindByCapital, 2}).memory, model.first(Grade::Good));
+    }
+
     void keptMemoriesEqualAReplayOfEveryAnswer()
     {
         AnswerHistory history(m_fixture->file());
@@ -161,9 +195,11 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         if (bytes == "half" || bytes == "newer") {
-            AnswerHistory made(m_fixture->file());
-            const GeneratedGame game = pickStates(Start);
-            QVERIFY(made.append(game.game, game.record));
+            {
+                AnswerHistory made(m_fixture->file());
+                const GeneratedGame game = pickStates(Start);
+                QVERIFY(made.append(game.game, game.record));
+            }
             if (bytes == "newer")
                 m_fixture->sql("PRAGMA user_version = 2");
             QByteArray whole = m_fixture->fileBytes();
@@ -196,9 +232,8 @@ private slots:
 
     void aReadOnlyFileIsReadButNotChanged()
     {
-        AnswerHistory history(m_fixture->file());
         const GeneratedGame game = pickStates(Start, {9});
-        QVERIFY(history.append(game.game, game.record));
+        QVERIFY(AnswerHistory(m_fixture->file()).append(game.game, game.record));
         const QByteArray before = m_fixture->fileBytes();
         QFile::setPermissions(m_fixture->file(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         // Permissions do not bind the superuser: look at the file as nobody.
@@ -208,6 +243,7 @@ private slots:
                                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
             QVERIFY(seteuid(65534) == 0);
         }
+        AnswerHistory history(m_fixture->file());
         const bool appended = history.append(game.game, game.record);
         const QString appendError = history.errorString();
         const bool forgotten = history.forget();
@@ -247,10 +283,10 @@ private slots:
 
     void aFileLockedByAnotherProgramIsReportedAndKept()
     {
-        AnswerHistory history(m_fixture->file());
         const GeneratedGame game = pickStates(Start);
-        QVERIFY(history.append(game.game, game.record));
+        QVERIFY(AnswerHistory(m_fixture->file()).append(game.game, game.record));
         const QByteArray before = m_fixture->fileBytes();
+        AnswerHistory history(m_fixture->file());
         QProcess holder;
         holder.start(TARVOLO_HISTORY_HELPER, {"lock", m_fixture->file()});
         QVERIFY(holder.waitForReadyRead(10000));

@@ -68,7 +68,7 @@ private slots:
         QVERIFY(std::abs(MemoryModel::interval(MemoryModel::recall(40, 12), 12) - 40) < 1e-9);
     }
 
-    void difficultyStaysWithinItsBounds()
+    void memoryStaysWithinItsBounds()
     {
         const MemoryModel model;
         MemoryState hard = model.first(Grade::Again);
@@ -79,6 +79,18 @@ private slots:
         }
         QVERIFY(hard.difficulty <= 10 && hard.difficulty > 9);
         QVERIFY(easy.difficulty >= 1 && easy.difficulty < 2);
+        // Thousands of answers on one day, all easy or all missed.
+        MemoryState crammed = easy;
+        MemoryState missed = hard;
+        for (int i = 0; i < 5000; ++i) {
+            crammed = model.next(crammed, 0.01, Grade::Easy);
+            missed = model.next(missed, 0.01, Grade::Again);
+        }
+        QCOMPARE(crammed.stability, MemoryModel::MaximumStability);
+        QCOMPARE(missed.stability, MemoryModel::MinimumStability);
+        const double recalls[] = {MemoryModel::recall(0, missed.stability), MemoryModel::recall(1e6, crammed.stability)};
+        for (double recall : recalls)
+            QVERIFY(recall > 0 && recall <= 1);
         // A clock set back counts as no time: the short-term rule.
         const MemoryState good = model.first(Grade::Good);
         QCOMPARE(model.next(good, -3, Grade::Good).stability, model.next(good, 0, Grade::Good).stability);

@@ -381,6 +381,33 @@ bool AnswerHistory::read(Progress &progress)
     });
 }
 
+bool AnswerHistory::readGames(QList<PlayedGame> &games)
+{
+    return attempt([&] {
+        QList<PlayedGame> kept;
+        if (m_connection || QFileInfo::exists(m_path)) {
+            Connection &file = connection();
+            Transaction transaction(file, false);
+            QSqlQuery query = file.run(QStringLiteral(
+                "SELECT startedAt, mode, capitals, practice, aborted, seconds, score FROM games ORDER BY id"));
+            while (query.next()) {
+                PlayedGame game;
+                game.startedAt = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+                game.gameMode = Integer(query.value(1).toInt());
+                game.capitals = query.value(2).toBool();
+                game.practice = query.value(3).toBool();
+                game.aborted = query.value(4).toBool();
+                game.elapsedSeconds = query.value(5).toDouble();
+                game.score = Long(query.value(6).toInt());
+                kept.append(game);
+            }
+            query.finish();
+            transaction.commit();
+        }
+        games = kept;
+    });
+}
+
 bool AnswerHistory::replay(Progress &progress)
 {
     return attempt([&] {

@@ -45,7 +45,9 @@ public:
     bool append(const PlayedGame &game, const AnswerRecord &record);
     // The memory of every card, as kept.
     bool read(Progress &progress);
-    // The same, worked out again from every answer in time order: to check
+    // Every game kept, oldest first.
+    bool readGames(QList<PlayedGame> &games);
+    // The memories worked out again from every answer in time order: to check
     // the memories kept, not for showing (it reads every answer).
     bool replay(Progress &progress);
     // Forgets every game, answer and memory.

@@ -16,6 +16,8 @@ struct PlayedGame
     QDateTime startedAt;   // when the clock started
     double elapsedSeconds = 0;
     Long score = 0;        // 0 for a practice round or an aborted game
+
+    friend bool operator==(const PlayedGame &, const PlayedGame &) = default;
 };
 
 // One answer turned towards the card it trains.

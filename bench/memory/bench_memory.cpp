@@ -1,6 +1,7 @@
 // The answer history of a player of 10 000 games (480 000 answers): what the
 // progress window needs from it on opening, the append at the end of a game,
-// the replay of every answer, and the memory these take.
+// the replay of every answer, and the memory these take. An optional argument
+// sets the number of games instead (at least 600).
 #include "answerhistory.h"
 #include "generatedgames.h"
 
@@ -67,9 +68,10 @@ int firstUse(const QString &mode, const QString &path)
     int shown = 0;
     if (mode == QLatin1String("--open")) {
         Progress progress;
-        if (!history.read(progress))
+        QList<PlayedGame> games;
+        if (!history.read(progress) || !history.readGames(games))
             fail(history);
-        shown = summarise(progress, now);
+        shown = summarise(progress, now) + int(games.size());
     } else {
         QRandomGenerator random(77);
         const GeneratedGame made = generateGame(random, QDateTime::currentDateTimeUtc(), true);
@@ -125,7 +127,7 @@ int main(int argc, char *argv[])
 
     const qint64 now = when.toMSecsSinceEpoch();
     const long before = statusKilobytes("VmRSS:");
-    std::vector<double> opens;
+    std::vector<double> opens, gameReads;
     int shown = 0;
     for (int i = 0; i < 51; ++i) {
         timer.start();
@@ -134,9 +136,16 @@ int main(int argc, char *argv[])
             fail(history);
         shown += summarise(progress, now);
         opens.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        QList<PlayedGame> games;
+        if (!history.readGames(games))
+            fail(history);
+        shown += int(games.size());
+        gameReads.push_back(timer.nsecsElapsed() / 1e6);
     }
     const long afterOpens = statusKilobytes("VmRSS:");
     std::printf("kept memories read and summarised, median:   %7.2f ms   (first %.2f ms)\n", median(opens), opens[0]);
+    std::printf("every game read (for the chart), median:     %7.2f ms\n", median(gameReads));
 
     std::vector<double> replays;
     Progress replayed;
@@ -150,7 +159,7 @@ int main(int argc, char *argv[])
     history.read(kept);
     std::printf("every answer replayed instead, median:       %7.2f ms   (kept equals replayed: %s)\n",
                 median(replays), kept == replayed ? "yes" : "NO");
-    std::printf("memory: %ld kB more after reading and summarising 51 times\n", afterOpens - before);
+    std::printf("memory: %ld kB more after reading it all 51 times\n", afterOpens - before);
     // A fresh process each, so that the engine's loading counts too.
     std::fflush(stdout);
     for (const char *mode : {"--open", "--append"})

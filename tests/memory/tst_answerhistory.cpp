@@ -9,6 +9,12 @@
 #include <memory>
 #include <unistd.h>
 
+// How QCOMPARE shows a card.
+char *toString(const Card &card)
+{
+    return QTest::toString(QStringLiteral("%1/%2").arg(int(card.kind)).arg(card.state));
+}
+
 namespace {
 
 const QDateTime Start(QDate(2026, 3, 2), QTime(18, 0), Qt::UTC);
@@ -54,12 +60,24 @@ private slots:
                                 " seconds FROM answers WHERE asked IN (4, 5) ORDER BY id"),
                  (QStringList{"20000 1 0 4 4 1 4", "24000 1 0 5 6 0 4"}));
 
+        // A practice round after it.
+        GeneratedGame practice = pickStates(Start.addSecs(600), {40});
+        practice.record.answers = practice.record.answers.mid(38, 3);
+        practice.game.practice = true;
+        practice.game.score = 0;
+        practice.game.elapsedSeconds = 12.5;
+        QVERIFY(history.append(practice.game, practice.record));
+        QList<PlayedGame> games;
+        QVERIFY(history.readGames(games));
+        QCOMPARE(games, (QList<PlayedGame>{game.game, practice.game}));
+        QCOMPARE(m_fixture->sql("SELECT COUNT(*) FROM answers WHERE game = 2"), QStringList{"3"});
+
         Progress progress;
         QVERIFY(history.read(progress));
         const qint64 now = Start.addSecs(3600).toMSecsSinceEpoch();
-        // The three misses are the weakest: due first, the rest not yet.
-        QCOMPARE(progress.dueCards(now), (QList<Card>{{CardKind::FindByName, 5}, {CardKind::FindByName, 17},
-                                                      {CardKind::FindByName, 40}}));
+        // The three misses are the weakest, the one missed twice first; the rest are not due yet.
+        QCOMPARE(progress.dueCards(now), (QList<Card>{{CardKind::FindByName, 40}, {CardKind::FindByName, 5},
+                                                      {CardKind::FindByName, 17}}));
         QCOMPARE(progress.memory(Card{CardKind::FindByName, 4}).asked, 1);
         QVERIFY(!progress.memory(Card{CardKind::FindByCapital, 4}).isAsked());
         QCOMPARE(progress.headline(now), QStringLiteral("You know 45 of 48 states and 0 of 48 capitals"));
@@ -215,10 +233,12 @@ private slots:
         AnswerHistory history(m_fixture->file());
         const GeneratedGame game = pickStates(Start.addDays(1));
         Progress progress;
+        QList<PlayedGame> games;
         const QList<std::pair<const char *, std::function<bool()>>> operations{
             {"append", [&] { return history.append(game.game, game.record); }},
             {"read", [&] { return history.read(progress); }},
             {"replay", [&] { return history.replay(progress); }},
+            {"readGames", [&] { return history.readGames(games); }},
             {"forget", [&] { return history.forget(); }},
         };
         for (const auto &[name, operation] : operations) {

@@ -3,6 +3,12 @@
 
 #include <QTest>
 
+// How QCOMPARE shows a card.
+char *toString(const Card &card)
+{
+    return QTest::toString(QStringLiteral("%1/%2").arg(int(card.kind)).arg(card.state));
+}
+
 namespace {
 
 constexpr qint64 Day = 86400000;

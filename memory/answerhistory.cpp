@@ -258,6 +258,13 @@ void readCards(AnswerHistory::Connection &connection, Progress &progress)
         card.answeredRight = query.value(4).toInt();
         card.lastAnsweredAt = query.value(5).toLongLong();
         card.lastRight = query.value(6).toBool();
+        // Written by another hand: a memory the model cannot hold would show as nonsense.
+        const bool valid = card.memory.stability >= MemoryModel::MinimumStability
+                           && card.memory.stability <= MemoryModel::MaximumStability
+                           && card.memory.difficulty >= 1 && card.memory.difficulty <= 10 && card.asked >= 1
+                           && card.answeredRight >= 0 && card.answeredRight <= card.asked;
+        if (!valid)
+            connection.fail(QStringLiteral("the memory it holds of card %1 is out of range.").arg(index));
     }
 }
 

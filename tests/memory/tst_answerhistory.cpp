@@ -250,6 +250,34 @@ private slots:
         QCOMPARE(QDir(m_fixture->folder()).entryList(QDir::Files), QStringList{"progress.sqlite"});
     }
 
+    void aCardMemoryOutOfRangeIsReported_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("no stability") << "stability = 0";
+        QTest::newRow("stability not a number") << "stability = 'x'";
+        QTest::newRow("difficulty beyond 10") << "difficulty = 11";
+        QTest::newRow("more right than asked") << "answeredRight = asked + 1";
+    }
+
+    void aCardMemoryOutOfRangeIsReported()
+    {
+        QFETCH(QString, change);
+        const GeneratedGame game = pickStates(Start);
+        QVERIFY(AnswerHistory(m_fixture->file()).append(game.game, game.record));
+        m_fixture->sql(QStringLiteral("UPDATE cards SET %1 WHERE card = 7").arg(change));
+        const QByteArray before = m_fixture->fileBytes();
+
+        AnswerHistory history(m_fixture->file());
+        Progress progress;
+        QVERIFY(!history.read(progress));
+        QVERIFY2(history.errorString().contains("card 7 is out of range"), qPrintable(history.errorString()));
+        QVERIFY(!history.append(game.game, game.record));
+        QCOMPARE(m_fixture->fileBytes(), before);
+        // Forgetting mends it.
+        QVERIFY(history.forget());
+        QVERIFY(history.read(progress) && progress.isEmpty());
+    }
+
     void aReadOnlyFileIsReadButNotChanged()
     {
         const GeneratedGame game = pickStates(Start, {9});

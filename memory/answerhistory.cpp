@@ -304,11 +304,16 @@ bool AnswerHistory::attempt(const std::function<void()> &work)
     }
 }
 
-AnswerHistory::Connection &AnswerHistory::connection()
+AnswerHistory::Connection *AnswerHistory::existingFile()
 {
+    // A file removed while open would take the answers with it, unseen.
+    if (!QFileInfo::exists(m_path)) {
+        m_connection.reset();
+        return nullptr;
+    }
     if (!m_connection)
         m_connection = std::make_unique<Connection>(m_path);
-    return *m_connection;
+    return m_connection.get();
 }
 
 bool AnswerHistory::append(const PlayedGame &game, const AnswerRecord &record)
@@ -317,8 +322,14 @@ bool AnswerHistory::append(const PlayedGame &game, const AnswerRecord &record)
     if (answers.isEmpty())
         return attempt([] {});
     return attempt([&] {
+        // A file still open but removed since is let go before a new one is made.
+        if (!QFileInfo::exists(m_path))
+            m_connection.reset();
         createIfMissing(m_path);
-        Connection &file = connection();
+        Connection *opened = existingFile();
+        if (!opened)
+            cannotCreate(m_path, QStringLiteral("it was removed as it was made."));
+        Connection &file = *opened;
         Transaction transaction(file, true);
         const int kind = static_cast<int>(answers.first().card.kind);
 
@@ -378,8 +389,8 @@ bool AnswerHistory::read(Progress &progress)
 {
     return attempt([&] {
         Progress kept;
-        if (m_connection || QFileInfo::exists(m_path)) {
-            Connection &file = connection();
+        if (Connection *opened = existingFile()) {
+            Connection &file = *opened;
             Transaction transaction(file, false);
             readCards(file, kept);
             transaction.commit();
@@ -392,8 +403,8 @@ bool AnswerHistory::readGames(QList<PlayedGame> &games)
 {
     return attempt([&] {
         QList<PlayedGame> kept;
-        if (m_connection || QFileInfo::exists(m_path)) {
-            Connection &file = connection();
+        if (Connection *opened = existingFile()) {
+            Connection &file = *opened;
             Transaction transaction(file, false);
             QSqlQuery query = file.run(QStringLiteral(
                 "SELECT startedAt, mode, capitals, practice, aborted, seconds, score FROM games ORDER BY id"));
@@ -419,8 +430,8 @@ bool AnswerHistory::replay(Progress &progress)
 {
     return attempt([&] {
         Progress worked;
-        if (m_connection || QFileInfo::exists(m_path)) {
-            Connection &file = connection();
+        if (Connection *opened = existingFile()) {
+            Connection &file = *opened;
             Transaction transaction(file, false);
             QSqlQuery query = file.run(
                 QStringLiteral("SELECT game, answeredAt, kind, asked, given, right, seconds FROM answers ORDER BY id"));
@@ -465,9 +476,10 @@ bool AnswerHistory::replay(Progress &progress)
 bool AnswerHistory::forget()
 {
     return attempt([&] {
-        if (!m_connection && !QFileInfo::exists(m_path))
+        Connection *opened = existingFile();
+        if (!opened)
             return;
-        Connection &file = connection();
+        Connection &file = *opened;
         Transaction transaction(file, true);
         for (const char *table : {"answers", "games", "cards"})
             file.run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));

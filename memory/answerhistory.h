@@ -24,8 +24,8 @@
 // progress file, locked by another program, read-only, a folder that cannot
 // be written) it returns false and leaves the file exactly as it was;
 // errorString() then tells the player what and where, and the next operation
-// opens the file afresh. A missing file is made at the first append; reading
-// it finds no answers.
+// opens the file afresh. A missing file (also one removed meanwhile) is made
+// at the next append; reading it finds no answers.
 class AnswerHistory
 {
 public:
@@ -57,7 +57,8 @@ public:
 
 private:
     bool attempt(const std::function<void()> &work);
-    Connection &connection();
+    // The file, opened if need be; none when there is no file.
+    Connection *existingFile();
 
     QString m_path;
     QString m_error;

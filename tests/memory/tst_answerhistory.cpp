@@ -190,6 +190,29 @@ private slots:
         QCOMPARE(progress.memory(Card{CardKind::FindByName, 3}).asked, 1);
     }
 
+    void aFileRemovedMeanwhileIsMadeAgain()
+    {
+        AnswerHistory history(m_fixture->file());
+        const GeneratedGame game = pickStates(Start, {2});
+        QVERIFY(history.append(game.game, game.record));
+        const auto removeFiles = [this] {
+            for (const QString &file : QDir(m_fixture->folder()).entryList(QDir::Files))
+                QVERIFY(QDir(m_fixture->folder()).remove(file));
+        };
+        removeFiles();
+        Progress progress;
+        QVERIFY(history.read(progress));
+        QVERIFY(progress.isEmpty());
+        QVERIFY(history.append(game.game, game.record));
+        QCOMPARE(m_fixture->sql("SELECT COUNT(*) FROM games"), QStringList{"1"});
+        // Removed again, and the next game ends at once.
+        removeFiles();
+        QVERIFY(history.append(game.game, game.record));
+        QCOMPARE(m_fixture->sql("SELECT COUNT(*) FROM games"), QStringList{"1"});
+        QVERIFY(history.read(progress));
+        QCOMPARE(progress.memory(Card{CardKind::FindByName, 2}).asked, 1);
+    }
+
     void theFileLiesBesideTheHighScoreFile()
     {
         ProgramFolder::setPath(m_fixture->folder());

@@ -19,13 +19,15 @@
 // is destroyed, so that an append needs no sync of its own (about a
 // millisecond); its log reaches the disk every forty games or so and when the
 // history is destroyed. A power cut in between can lose the games since, but
-// never breaks the file. A file or folder this program may not write is only
-// read. When an operation cannot do its work (a file that is not a
-// progress file, locked by another program, read-only, a folder that cannot
-// be written) it returns false and leaves the file exactly as it was;
-// errorString() then tells the player what and where, and the next operation
-// opens the file afresh. A missing file (also one removed meanwhile) is made
-// at the next append; reading it finds no answers.
+// never breaks the file.
+//
+// When an operation cannot do its work (a file that is not a progress file,
+// locked by another program, read-only, a folder that cannot be written) it
+// returns false and leaves the file exactly as it was; errorString() then
+// tells the player what and where, and the next operation opens the file
+// afresh. A file or folder this program may not write is still read. A
+// missing file (also one removed meanwhile) is made at the next append;
+// reading it finds no answers.
 class AnswerHistory
 {
 public:

@@ -1,5 +1,5 @@
 // A second process for the answer history tests.
-//   historyhelper write FILE  appends generated games for ever and prints each
+//   historyhelper write FILE  appends generated games with answers for ever and prints each
 //                             game's start (milliseconds) once append has
 //                             returned; each game's score is its number of answers
 //   historyhelper lock FILE   holds an exclusive lock on FILE until its
@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -20,8 +21,14 @@ int writeForEver(const QString &file)
 {
     AnswerHistory history(file);
     QRandomGenerator random(QRandomGenerator::system()->generate());
+    qint64 startedAt = 0;
     for (;;) {
-        GeneratedGame made = generateGame(random, QDateTime::currentDateTimeUtc());
+        // Each game starts a millisecond after the one before at least: its start names it.
+        startedAt = std::max(QDateTime::currentMSecsSinceEpoch(), startedAt + 1);
+        GeneratedGame made = generateGame(random, QDateTime::fromMSecsSinceEpoch(startedAt, Qt::UTC));
+        // A game without answers is not kept at all.
+        if (made.record.answers.isEmpty())
+            continue;
         made.game.score = Long(made.record.answers.size());
         if (!history.append(made.game, made.record)) {
             std::fprintf(stderr, "%s\n", qPrintable(history.errorString()));

@@ -142,8 +142,8 @@ private:
         // The file is in write-ahead-log mode from its making. A commit is
         // whole once it returns: a killed program loses nothing committed,
         // and a crash or kill during a commit loses that game alone. The log
-        // reaches the disk at each checkpoint (every thousand pages, some
-        // forty games) and when the file is closed; a power cut before then
+        // reaches the disk at each checkpoint (every thousand pages, about
+        // a hundred games) and when the file is closed; a power cut before then
         // can lose the games since, but never breaks the file.
         run(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }

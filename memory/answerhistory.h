@@ -17,9 +17,9 @@
 // they are written loses that game's answers only and leaves a whole file.
 // The file is opened at the first operation and stays open until the history
 // is destroyed, so that an append needs no sync of its own (about a
-// millisecond); its log reaches the disk every forty games or so and when the
-// history is destroyed. A power cut in between can lose the games since, but
-// never breaks the file.
+// millisecond); its log reaches the disk at each checkpoint (every four
+// megabytes of log, about a hundred games) and when the history is destroyed.
+// A power cut in between can lose the games since, but never breaks the file.
 //
 // When an operation cannot do its work (a file that is not a progress file,
 // locked by another program, read-only, a folder that cannot be written) it

@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+PlayedGame playedGameOf(const GameState &state, const QDateTime &endedAt)
+{
+    PlayedGame game;
+    game.gameMode = state.gameMode;
+    game.capitals = state.playCapitals;
+    game.practice = state.isPracticeRound();
+    game.aborted = state.gameAborted;
+    game.elapsedSeconds = state.elapsedSeconds;
+    game.startedAt = endedAt.addMSecs(-std::llround(double(state.elapsedSeconds) * 1000.0));
+    game.score = game.practice || game.aborted ? 0 : state.score;
+    return game;
+}
+
 QList<CardAnswer> cardAnswers(const PlayedGame &game, const AnswerRecord &record)
 {
     QList<CardAnswer> answers;

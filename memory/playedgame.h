@@ -20,6 +20,11 @@ struct PlayedGame
     friend bool operator==(const PlayedGame &, const PlayedGame &) = default;
 };
 
+// The game just played, as the shared game state holds it once the results
+// are in, ended at the time given: its start is that time less the clock. A
+// practice round or an aborted game keeps no score.
+PlayedGame playedGameOf(const GameState &state, const QDateTime &endedAt);
+
 // One answer turned towards the card it trains.
 struct CardAnswer
 {

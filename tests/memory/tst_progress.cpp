@@ -85,6 +85,40 @@ private slots:
         QCOMPARE(CardKinds::playsCapitals(expected), capitals);
     }
 
+    void aGameIsTakenFromTheGameState_data()
+    {
+        QTest::addColumn<bool>("practice");
+        QTest::addColumn<bool>("aborted");
+        QTest::addColumn<int>("score");
+        QTest::newRow("a game") << false << false << 7321;
+        QTest::newRow("aborted") << false << true << 0;
+        QTest::newRow("practice") << true << false << 0;
+    }
+
+    void aGameIsTakenFromTheGameState()
+    {
+        QFETCH(bool, practice);
+        QFETCH(bool, aborted);
+        QFETCH(int, score);
+        GameState state;
+        state.gameMode = PickNames;
+        state.playCapitals = true;
+        state.gameAborted = aborted;
+        if (practice)
+            state.practiceQuestions = {4, 9};
+        state.elapsedSeconds = 61.25f;
+        state.score = 7321;
+        const QDateTime ended = QDateTime::fromMSecsSinceEpoch(Now, Qt::UTC);
+        const PlayedGame game = playedGameOf(state, ended);
+        QCOMPARE(game.gameMode, Integer(PickNames));
+        QVERIFY(game.capitals);
+        QCOMPARE(game.practice, practice);
+        QCOMPARE(game.aborted, aborted);
+        QCOMPARE(game.elapsedSeconds, 61.25);
+        QCOMPARE(game.startedAt.toMSecsSinceEpoch(), Now - 61250);
+        QCOMPARE(game.score, Long(score));
+    }
+
     void aGameWithoutAModeTrainsNothing()
     {
         AnswerRecord record;

@@ -25,6 +25,8 @@ QList<CardAnswer> cardAnswers(const PlayedGame &game, const AnswerRecord &record
     const qint64 start = game.startedAt.toMSecsSinceEpoch();
     qint64 previousMs = 0;
     for (const RecordedAnswer &answer : record.answers) {
+        if (answer.asked < 0 || answer.asked >= StateCount)
+            continue;
         const qint64 clockMs = std::llround(double(answer.clockSeconds) * 1000.0);
         const qint64 tookMs = std::max<qint64>(clockMs - previousMs, 0);
         previousMs = std::max(previousMs, clockMs);

@@ -38,5 +38,5 @@ struct CardAnswer
 // The answers of a game, in the order given, each with the card it trains: the
 // state asked in the game's kind (CardKinds::forGame). None for a game without
 // a mode. An answer's time is the start plus its clock time; the time it took
-// is the clock's advance since the answer before.
+// is the clock's advance since the answer before. An answer to no state is left out.
 QList<CardAnswer> cardAnswers(const PlayedGame &game, const AnswerRecord &record);

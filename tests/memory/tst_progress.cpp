@@ -119,11 +119,16 @@ private slots:
         QCOMPARE(game.score, Long(score));
     }
 
-    void aGameWithoutAModeTrainsNothing()
+    void aGameWithoutAModeOrAnAnswerToNoStateTrainsNothing()
     {
         AnswerRecord record;
         record.answers = {{7, 7, AnswerControl::StateWindow, true, 2.5f}};
         QVERIFY(cardAnswers(PlayedGame{}, record).isEmpty());
+        PlayedGame game;
+        game.gameMode = PickStates;
+        record.answers = {{StateCount, 7, AnswerControl::StateWindow, false, 2.5f},
+                          {-1, 7, AnswerControl::StateWindow, false, 3.5f}};
+        QVERIFY(cardAnswers(game, record).isEmpty());
     }
 
     void missedLastTimeComesFirstThenTheLeastLikelyRecalled()

@@ -79,6 +79,8 @@ QString userDatabasePath()
 
 QString databasePath()
 {
+    if (ProgramFolder::isInstalledDataFolder())
+        return userDatabasePath();
     // The database writes a journal beside the file, so its folder must be
     // writable as well as the file itself.
     const QString shared = programDatabasePath();

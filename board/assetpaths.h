@@ -26,8 +26,10 @@ QString starOutlineRelativePath(); // StatesUp/star.rgn
 QString starOutlinePath();
 // The high-score database the game uses: the program folder's
 // highscores.mdb when it can be written there (a build folder, a portable
-// copy); otherwise the player's own highscores.mdb in their data folder (an
-// installation shared by several users, read-only to them).
+// copy); otherwise the player's own highscores.mdb in their data folder. An
+// installed data folder is never written, not even by root: its players
+// always have their own file. Empty when the player's own file is wanted
+// and there is no data folder.
 QString databasePath();
 QString programDatabasePath();     // the program folder's highscores.mdb
 QString userDatabasePath();        // the player's own; empty when there is no data folder

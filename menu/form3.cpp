@@ -360,7 +360,7 @@ QList<Integer> Form3::playRound(const GameButton &button, const QList<Integer> &
     auto *results = new Form2(this);
     connect(results, &Form2::practiceRequested, this, [&practiseMisses] { practiseMisses = true; });
     WindowServices::showModal(results);
-    if (!state.gameAborted && !practice)
+    if (!state.gameAborted && !practice && HighScoreStore::scoresKept())
         WindowServices::showModal(new HighScores(this));
 
     showPair(faces, 0, false);

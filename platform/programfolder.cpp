@@ -56,4 +56,9 @@ bool holdsAssetTree()
     return hasTree(path());
 }
 
+bool isInstalledDataFolder()
+{
+    return overridden().isEmpty() && path() != searchedFolders().constFirst();
+}
+
 } // namespace ProgramFolder

@@ -18,4 +18,10 @@ void setPath(const QString &folder);
 bool holdsAssetTree();
 QStringList searchedFolders();
 
+// Whether path() is an installed data folder (../share/tarvolo beside the
+// executable's folder) rather than the executable's own folder or one set
+// with setPath(). An installed folder belongs to every user of the machine
+// and never holds one user's files, whoever runs the program.
+bool isInstalledDataFolder();
+
 } // namespace ProgramFolder

@@ -6,7 +6,9 @@
 
 // The user's settings store: texts addressed by application, section and key.
 // Section and key names match without regard to letter case, a write lasts at
-// once, and a missing entry reads as the given default.
+// once, and a missing entry reads as the given default. A file written by hand
+// reads as written: names in any case, and a value either the whole rest of
+// its line (commas and semicolons included) or the text inside double quotes.
 namespace SettingsStore {
 
 QString read(const QString &application, const QString &section, const QString &key, const QString &defaultText);

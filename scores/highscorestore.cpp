@@ -6,6 +6,7 @@
 #include "scoretables.h"
 #include "sqlitescorebackend.h"
 
+#include <QDir>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,7 @@ struct Store
     QString serverSetting; // the setting the server back end was made for
     std::unique_ptr<PostgresScoreBackend> server;
     bool serverDown = false; // after a fault: the local lists stand in
+    bool scoresKept = true;  // false once the player's own file proved impossible to make
 };
 
 Store &store()
@@ -97,29 +99,59 @@ bool onServer(const QString &consequence, Operation operation)
     return onServer([&consequence] { return consequence; }, operation);
 }
 
+// Runs the operation on the local lists. When the player's own file cannot
+// be made, the player is told once, where and why, and from then on nothing
+// is read or written locally this run. False: the operation did not run.
+template <typename Operation>
+bool onLocal(Operation operation)
+{
+    Store &s = store();
+    if (!s.scoresKept)
+        return false;
+    try {
+        operation(s.local);
+        return true;
+    } catch (const ScoresCannotBeKept &why) {
+        s.scoresKept = false;
+        const QString problem = why.path.isEmpty()
+            ? why.reason
+            : QStringLiteral("they would go in \"%1\", but that file cannot be made: %2")
+                  .arg(QDir::toNativeSeparators(why.path), why.reason);
+        showNotice(QStringLiteral("Tarvolo cannot keep your high scores this time: %1.\n\nYou can play every game "
+                                  "and see its results, but no score is added to a high-score list until Tarvolo "
+                                  "is started again where it can keep them.")
+                       .arg(problem));
+        return false;
+    }
+}
+
 } // namespace
+
+bool scoresKept()
+{
+    return store().scoresKept;
+}
 
 void markScoresOld(Integer gameMode)
 {
     const QString table = QLatin1String(tableFor(gameMode).name);
     retryServer();
     if (!onServer(GameKeptLocally, [&](ScoreBackend &server) { server.markScoresOld(table); }))
-        store().local.markScoresOld(table);
+        onLocal([&](ScoreBackend &local) { local.markScoresOld(table); });
 }
 
 int countScoresAtLeast(Integer gameMode, Long score)
 {
     const QString table = QLatin1String(tableFor(gameMode).name);
-    int count = 0;
+    int count = ListLength; // no list to enter when none can be kept
     if (!onServer(ScoreKeptLocally, [&](ScoreBackend &server) { count = server.countScoresAtLeast(table, score); }))
-        count = store().local.countScoresAtLeast(table, score);
+        onLocal([&](ScoreBackend &local) { count = local.countScoresAtLeast(table, score); });
     return count;
 }
 
 qint64 addScore(Integer gameMode, const QString &name, Long score, const QString &time)
 {
     const QString table = QLatin1String(tableFor(gameMode).name);
-    SqliteScoreBackend &local = store().local;
     const bool counted = configuredServer() && !store().serverDown; // against the server's list
     bool qualifiesLocally = true;
     // Had the score been counted against the server's list, it is now
@@ -127,8 +159,12 @@ qint64 addScore(Integer gameMode, const QString &name, Long score, const QString
     const auto consequence = [&] {
         if (!counted)
             return ScoreKeptLocally;
-        local.markScoresOld(table);
-        qualifiesLocally = local.countScoresAtLeast(table, score) < ListLength;
+        qualifiesLocally = false;
+        if (!onLocal([&](ScoreBackend &local) {
+                local.markScoresOld(table);
+                qualifiesLocally = local.countScoresAtLeast(table, score) < ListLength;
+            }))
+            return QStringLiteral("Your score is not kept.");
         return qualifiesLocally ? ScoreKeptLocally : ScoreNotKept;
     };
     qint64 key = 0;
@@ -136,11 +172,14 @@ qint64 addScore(Integer gameMode, const QString &name, Long score, const QString
         return key;
     if (!qualifiesLocally)
         return 0;
-    if (configuredServer()) {
-        // The server failed after this game began: its local list was never marked.
-        local.markScoresOld(table);
-    }
-    return local.addScore(table, name, score, time);
+    onLocal([&](ScoreBackend &local) {
+        if (configuredServer()) {
+            // The server failed after this game began: its local list was never marked.
+            local.markScoresOld(table);
+        }
+        key = local.addScore(table, name, score, time);
+    });
+    return key;
 }
 
 QList<ScoreRow> readScoreList(Integer gameMode)
@@ -148,7 +187,7 @@ QList<ScoreRow> readScoreList(Integer gameMode)
     const QString table = QLatin1String(tableFor(gameMode).name);
     QList<ScoreRow> rows;
     if (!onServer(ListsShownLocally, [&](ScoreBackend &server) { rows = server.readScoreList(table, ListLength); }))
-        rows = store().local.readScoreList(table, ListLength);
+        onLocal([&](ScoreBackend &local) { rows = local.readScoreList(table, ListLength); });
     return rows;
 }
 
@@ -157,7 +196,7 @@ void clearScoreList(Integer gameMode)
     const ScoreTables::Table &table = tableFor(gameMode);
     PostgresScoreBackend *server = configuredServer();
     if (!server) {
-        store().local.clearScoreList(QLatin1String(table.name));
+        onLocal([&](ScoreBackend &local) { local.clearScoreList(QLatin1String(table.name)); });
         return;
     }
     // Erasing means the class's list; the local one is never erased in its place.

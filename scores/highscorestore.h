@@ -41,6 +41,11 @@ QList<ScoreRow> readScoreList(Integer gameMode);
 // Deletes every row of the game's table.
 void clearScoreList(Integer gameMode);
 
+// False once the player's own high-score file turned out impossible to make
+// (a home folder that cannot be written, say): the player has been told where
+// and why, the games are played on, and no score is asked for or stored.
+bool scoresKept();
+
 // Tries the class's server again at the next operation after an earlier
 // fault; the menu calls it before it shows the lists.
 void retryServer();

@@ -22,8 +22,15 @@ namespace {
     QString engineText = error.databaseText();
     if (engineText.isEmpty())
         engineText = error.driverText();
-    fatalError(QStringLiteral("The high-score file \"%1\" cannot be used: %2")
-                   .arg(QDir::toNativeSeparators(path), engineText));
+    QString description = QStringLiteral("The high-score file \"%1\" cannot be used: %2")
+                              .arg(QDir::toNativeSeparators(path), engineText);
+    // Not a database, damaged, or without the game's tables: the player can
+    // start a new list. A locked or unreadable file calls for no such step.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == 1 /* SQLITE_ERROR */ || code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */)
+        description += QStringLiteral("\n\nTo start a new list, move this file to another folder (or rename it); "
+                                      "Tarvolo then makes a new, empty one. The old file is kept as it is.");
+    fatalError(description);
 }
 
 // One open database with one transaction in progress. Closing without
@@ -173,17 +180,36 @@ void copyRows(const QString &source, const QString &draft)
     QSqlDatabase::removeDatabase(name);
 }
 
+// Why the folder of the player's own file cannot take it, or nothing when it can.
+QString whyFolderRefuses(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return QFileInfo(folder).isWritable()
+            ? QString()
+            : QStringLiteral("the folder \"%1\" cannot be written").arg(QDir::toNativeSeparators(folder));
+    // The nearest folder that exists is the one that refused.
+    QFileInfo existing(folder);
+    while (!existing.exists() && !existing.isRoot())
+        existing = QFileInfo(existing.absolutePath());
+    if (!existing.isDir())
+        return QStringLiteral("\"%1\" is not a folder").arg(QDir::toNativeSeparators(existing.filePath()));
+    if (!existing.isWritable())
+        return QStringLiteral("the folder \"%1\" cannot be written").arg(QDir::toNativeSeparators(existing.filePath()));
+    return QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(folder));
+}
+
 QString openDatabase()
 {
     const QString path = AssetPaths::databasePath();
+    if (path.isEmpty())
+        throw ScoresCannotBeKept{path, QStringLiteral("there is no folder for your own files (HOME is not set)")};
     if (QFileInfo::exists(path))
         return path;
     const QString shared = AssetPaths::programDatabasePath();
     if (path != shared) {
         const QString folder = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder))
-            fatalError(QStringLiteral("The high-score file \"%1\" cannot be created: the folder \"%2\" cannot be made.")
-                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
+        if (const QString reason = whyFolderRefuses(folder); !reason.isEmpty())
+            throw ScoresCannotBeKept{path, reason};
         if (QFileInfo(shared).isReadable()) {
             createWith(path, [&](const QString &draft) { copyRows(shared, draft); });
             return path;

@@ -13,6 +13,16 @@
 // fatalError() with the engine's error and the file's name; so does any change
 // to a read-only file of the player's own (the lists of one can still be
 // shown). Such a file is never rewritten or re-created.
+//
+// A file of the player's own that is missing and cannot be made (no folder
+// for the player's data, or one that cannot be written) is not fatal: every
+// operation then throws ScoresCannotBeKept and writes nothing anywhere.
+struct ScoresCannotBeKept
+{
+    QString path;   // where the player's file would be; empty without a data folder
+    QString reason; // why it cannot be made
+};
+
 class SqliteScoreBackend : public ScoreBackend
 {
 public:

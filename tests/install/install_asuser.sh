@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, then lets two ordinary users play a
-# game of the installed program, which neither of them may change: each one's
-# score must land in their own data folder, and the installation must be
-# byte for byte what it was.
+# Installs the build into a fresh prefix, then lets two ordinary users and
+# root play a game of the installed program, which only root could change:
+# each one's score must land in their own data folder, and the installation
+# must be byte for byte what it was.
 #   install_asuser.sh BUILD_FOLDER PLAYER_PLUGIN
 # Needs root to switch users; otherwise it says so and is skipped (status 77).
 set -euo pipefail
@@ -53,6 +53,8 @@ play_as() { # play_as UID NAME
 
 play_as 65534 "First Player"
 play_as 65533 "Second Player"
+# Root may write the installation, and still keeps its scores in its own home.
+play_as 0 "Root Player"
 if grep -aq "First Player" "$work/home-65533/.local/share/Tarvolo/highscores.mdb"; then
     echo "FAIL: the second user's list holds the first user's score"; exit 1
 fi

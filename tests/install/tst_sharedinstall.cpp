@@ -22,6 +22,10 @@ namespace {
 
 bool s_unprivileged = false;
 
+// The region file the test writes into the installation, read while the test
+// is still root: the source tree may lie in a folder only root can enter.
+QByteArray s_squareRegion;
+
 void setMode(const QString &path, mode_t mode)
 {
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
@@ -151,7 +155,11 @@ private slots:
     void unreadableRegionFileIsReportedAsPermissionDenied()
     {
         const QString path = QDir(m_install->folder()).filePath(QStringLiteral("0.rgn"));
-        QVERIFY(QFile::copy(QStringLiteral(TARVOLO_SOURCE_DIR "/tests/regions/data/square.rgn"), path));
+        QVERIFY(!s_squareRegion.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(s_squareRegion), s_squareRegion.size());
+        file.close();
         setMode(path, 0);
         cDIBSectionRegion region;
         try {
@@ -173,6 +181,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+    QFile region(QStringLiteral(TARVOLO_SOURCE_DIR "/tests/regions/data/square.rgn"));
+    if (region.open(QIODevice::ReadOnly))
+        s_squareRegion = region.readAll();
     // Before anything else exists: the whole test runs as that user.
     s_unprivileged = ::geteuid() != 0
         || (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0);

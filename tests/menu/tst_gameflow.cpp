@@ -23,8 +23,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -233,6 +235,33 @@ int runFaultChild(int argc, char **argv)
     return 0;
 }
 
+// A run of the program from an installed layout (this executable copied into
+// bin, the asset tree in share/tarvolo): plays one Pick States game, answers
+// every message box and reports what it saw.
+int runInstalledChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvolo"));
+    Fonts::install();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(argv[2]));
+    Form3 menu;
+    menu.show();
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            std::printf("message: %s\n", qPrintable(box->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            std::fflush(stdout);
+            box->accept();
+        }
+    });
+    answerer.start(10);
+    Player player(rightAfter(0));
+    QTest::mouseClick(menu.Picture2[0], Qt::LeftButton);
+    std::printf("windows: %s\nresults: %s\n", qPrintable(player.windows.join(QLatin1Char(' '))),
+                qPrintable(player.resultLines.join(QStringLiteral(" | "))));
+    return 0;
+}
+
 } // namespace
 
 class TestGameFlow : public QObject
@@ -253,6 +282,8 @@ private slots:
     void keyboardAloneStartsAGameAndShowsTheScores();
     void faultsEndTheProgramWithAMessage_data();
     void faultsEndTheProgramWithAMessage();
+    void installedGameKeepsScoresOnlyInTheHomeFolder_data();
+    void installedGameKeepsScoresOnlyInTheHomeFolder();
 
 private:
     MenuTestEnvironment m_environment;
@@ -730,10 +761,126 @@ void TestGameFlow::faultsEndTheProgramWithAMessage()
     QVERIFY2(!output.contains(QStringLiteral("the game")), qPrintable(output));
 }
 
+enum class Home { Writable, UnderAFile, ReadOnly, BrokenFile };
+
+void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder_data()
+{
+    QTest::addColumn<Home>("home");
+    QTest::addColumn<QString>("windows");
+    QTest::addColumn<QString>("message"); // what the one message must say; empty: none
+    QTest::addColumn<int>("status");
+    QTest::newRow("home that can be written")
+        << Home::Writable << "Form1 Form2 Form2b HighScores" << QString() << 0;
+    QTest::newRow("data folder that cannot be made")
+        << Home::UnderAFile << "QMessageBox Form1 Form2" << "is not a folder" << 0;
+    QTest::newRow("home that cannot be written")
+        << Home::ReadOnly << "QMessageBox Form1 Form2" << "cannot be written" << 0;
+    QTest::newRow("own file that is no database")
+        << Home::BrokenFile << "" << "move this file to another folder" << 1;
+}
+
+// Whoever runs it, root included, an installed program keeps its scores in
+// the player's data folder and never in its own. Where they cannot be kept
+// the game is still played, without a name entry or a list.
+void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder()
+{
+    QFETCH(Home, home);
+    QFETCH(QString, windows);
+    QFETCH(QString, message);
+    QFETCH(int, status);
+    if (home == Home::ReadOnly && ::geteuid() == 0)
+        QSKIP("root may write in a read-only folder; the data folder that cannot be made stands for it");
+
+    QTemporaryDir root;
+    QTemporaryDir settings;
+    const QDir prefix(root.path());
+    QVERIFY(prefix.mkpath(QStringLiteral("bin")) && prefix.mkpath(QStringLiteral("share/tarvolo")));
+    const QString installed = prefix.filePath(QStringLiteral("share/tarvolo"));
+    QVERIFY(MenuTestEnvironment::linkAssetTree(installed, {}));
+    const QString program = prefix.filePath(QStringLiteral("bin/tst_gameflow"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    // Read-only, as installed; root may write it all the same.
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(installed, readOnly));
+    const auto writableAgain = qScopeGuard([&] { QFile::setPermissions(installed, readOnly | QFile::WriteOwner); });
+
+    QString dataHome = prefix.filePath(QStringLiteral("data"));
+    const QByteArray garbage = QByteArrayLiteral("not a list of scores\n").repeated(100);
+    switch (home) {
+    case Home::Writable:
+        break;
+    case Home::UnderAFile: {
+        QFile file(prefix.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        dataHome = prefix.filePath(QStringLiteral("file/data"));
+        break;
+    }
+    case Home::ReadOnly:
+        QVERIFY(prefix.mkdir(QStringLiteral("data")));
+        QVERIFY(QFile::setPermissions(dataHome, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case Home::BrokenFile: {
+        QVERIFY(prefix.mkpath(QStringLiteral("data/Tarvolo")));
+        QFile file(prefix.filePath(QStringLiteral("data/Tarvolo/highscores.mdb")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+        break;
+    }
+    }
+    const QString ownFile = QDir(dataHome).filePath(QStringLiteral("Tarvolo/highscores.mdb"));
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    run.setProcessEnvironment(environment);
+    run.start(program, {QStringLiteral("--installed-child"), settings.path()});
+    QVERIFY(run.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    if (home == Home::ReadOnly)
+        QFile::setPermissions(dataHome, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), status);
+
+    QVERIFY2(!QFile::exists(QDir(installed).filePath(QStringLiteral("highscores.mdb"))), qPrintable(output));
+    const QStringList messages = output.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^message: ")));
+    if (message.isEmpty()) {
+        QVERIFY2(messages.isEmpty(), qPrintable(output));
+    } else {
+        // One message, naming the file and what it says.
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QDir::toNativeSeparators(ownFile)), qPrintable(output));
+        QVERIFY2(messages.first().contains(message), qPrintable(output));
+        if (status == 0)
+            QVERIFY2(messages.first().contains(QStringLiteral("cannot keep your high scores")), qPrintable(output));
+    }
+    if (status == 0) {
+        QVERIFY2(output.contains(QStringLiteral("windows: %1\n").arg(windows)), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("Your Score = ")), qPrintable(output));
+    }
+    switch (home) {
+    case Home::Writable:
+        QVERIFY(QFileInfo(ownFile).isFile());
+        break;
+    case Home::UnderAFile:
+    case Home::ReadOnly:
+        QVERIFY(!QFile::exists(ownFile));
+        break;
+    case Home::BrokenFile: {
+        QFile file(ownFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+        break;
+    }
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--fault-child") == 0)
         return runFaultChild(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--installed-child") == 0)
+        return runInstalledChild(argc, argv);
     QApplication app(argc, argv);
     TestGameFlow test;
     QTEST_SET_MAIN_SOURCE_PATH

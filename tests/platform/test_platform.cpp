@@ -226,6 +226,55 @@ private slots:
         QFile::remove(file);
     }
 
+    // Files written by hand: names in any case, values read as written.
+    void handWrittenFilesAreReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("section and key capitalised") << QByteArray("[Scores]\nServer=host=db dbname=t\n")
+                                                   << "Scores" << "server" << "host=db dbname=t";
+        QTest::newRow("read in another case") << QByteArray("[SCORES]\nSERVER=classdb\n") << "scores" << "Server"
+                                              << "classdb";
+        QTest::newRow("unquoted commas") << QByteArray("[scores]\nserver=host=a,b  port=5432,  5433 dbname=t\n")
+                                         << "Scores" << "server" << "host=a,b  port=5432,  5433 dbname=t";
+        QTest::newRow("quoted commas") << QByteArray("[scores]\nserver = \"host=a,b\"\n") << "Scores" << "server"
+                                       << "host=a,b";
+        QTest::newRow("semicolon and backslash") << QByteArray("[scores]\nserver=a;b\\c\n") << "Scores" << "server"
+                                                 << "a;b\\c";
+        QTest::newRow("comments, CRLF and a byte order mark")
+            << QByteArray("\xEF\xBB\xBF; options\r\n[Properties]  ; the board\r\n# dimmer\r\nMyBrightness=0.9\r\n")
+            << "properties" << "mybrightness" << "0.9";
+    }
+    void handWrittenFilesAreReadAsWritten()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const QString folder = m_settingsFolder.filePath(QStringLiteral("Tarvolo"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("HandWritten.ini"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(content);
+        }
+        QCOMPARE(SettingsStore::read("HandWritten", section, key, "default"), expected);
+        // A write of another entry keeps the value, and a write of the entry
+        // itself replaces it rather than adding a second one.
+        SettingsStore::writeFlag("HandWritten", "properties", "leavenames", false);
+        QCOMPARE(SettingsStore::read("HandWritten", section, key, "default"), expected);
+        SettingsStore::write("HandWritten", section.toLower(), key.toUpper(), "new, value");
+        QCOMPARE(SettingsStore::read("HandWritten", section.toUpper(), key.toLower(), "default"), QString("new, value"));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(in.readAll()).count(QStringLiteral("new, value")), 1);
+        QCOMPARE(SettingsStore::readFlag("HandWritten", "Properties", "LeaveNames", true), false);
+        QFile::remove(file);
+    }
+
     void keyCodesOfTheGame_data()
     {
         QTest::addColumn<int>("key");

@@ -15,6 +15,7 @@
 #include "menubackdrop.h"
 #include "menuwords.h"
 #include "pictureratio.h"
+#include "progresswindow.h"
 #include "randomsource.h"
 #include "settingsstore.h"
 #include "windowservices.h"
@@ -61,6 +62,7 @@ const ButtonLook buttonLooks[] = {
     {&Form3::Picture3, "Pick Names", "menu_picknames", {425, 123}},
     {&Form3::Picture6, "High Scores", "menu_highscores", {56, 345}},
     {&Form3::Picture7, "Exit", "menu_exit", {56, 400}},
+    {&Form3::Picture8, "Progress", "menu_progress", {241, 345}},
 };
 
 QString raisedFace(const ButtonLook &look)
@@ -210,17 +212,18 @@ void Form3::createButtons()
     for (int member : {0, 1}) {
         connect(Picture6[member], &PictureBox::clicked, this, &Form3::showHighScores);
         connect(Picture7[member], &PictureBox::clicked, this, &Form3::leave);
+        connect(Picture8[member], &PictureBox::clicked, this, &Form3::showProgress);
     }
 }
 
 // Tab goes through the buttons and boxes in reading order: the game buttons
-// left to right, the three options, High Scores, Exit. Of each pair only the
+// left to right, the three options, High Scores, Progress, Exit. Of each pair only the
 // visible face is a stop. The first game button has the focus at the start.
 void Form3::setKeyboardOrder()
 {
     const std::pair<ControlArray<PictureBox> *, int> stops[] = {
         {&Picture2, 0}, {&Picture4, 0}, {&Picture3, 0}, {&Picture1, 0},
-        {&Picture5, 0}, {&Picture5, 2}, {&Picture6, 0}, {&Picture7, 0},
+        {&Picture5, 0}, {&Picture5, 2}, {&Picture6, 0}, {&Picture8, 0}, {&Picture7, 0},
     };
     QWidget *previous = nullptr;
     for (const auto &[pair, firstMember] : stops) {
@@ -385,6 +388,24 @@ void Form3::showHighScores()
     WindowServices::showModal(new HighScores(this));
     showPair(Picture6, 0, false);
     repaint();
+}
+
+void Form3::showProgress()
+{
+    if (isLeaving())
+        return;
+    showPair(Picture8, 0, true);
+    repaint();
+    QList<Card> due;
+    {
+        ProgressWindow progress(this);
+        connect(&progress, &ProgressWindow::practiseRequested, this, [&due](const QList<Card> &cards) { due = cards; });
+        WindowServices::showModal(&progress);
+    }
+    showPair(Picture8, 0, false);
+    repaint();
+    // Asked for practice: not yet played from here.
+    Q_UNUSED(due);
 }
 
 void Form3::showHelp()

@@ -20,7 +20,8 @@ class QTimer;
 // The main menu, first window of the program and the last to close. It starts
 // the three games, each as a nest of modal windows it owns (board, results,
 // high scores), switches the three options kept in the settings store, shows
-// the high scores alone, opens the help on F1 and ends the program.
+// the high scores alone and the player's progress, opens the help on F1 and
+// ends the program.
 class Form3 : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,7 @@ public:
     ControlArray<PictureBox> Picture3; // "Pick Names"
     ControlArray<PictureBox> Picture6; // "High Scores"
     ControlArray<PictureBox> Picture7; // "Exit"
+    ControlArray<PictureBox> Picture8; // "Progress"
     // Check boxes: the even member the empty box, the odd member the crossed one.
     ControlArray<PictureBox> Picture1; // leave states (0, 1)
     ControlArray<PictureBox> Picture5; // leave names (0, 1), play capitals (2, 3)
@@ -71,6 +73,7 @@ private:
     void playGame(const GameButton &button);
     QList<Integer> playRound(const GameButton &button, const QList<Integer> &questions);
     void showHighScores();
+    void showProgress();
     void showHelp();
     void leave();
     bool isLeaving() const;

@@ -1,9 +1,9 @@
 #include "reviewmap.h"
 
-#include "boardpictures.h"
 #include "fonts.h"
 #include "statecatalogue.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,15 +37,14 @@ QRect around(const QPointF &point, int half)
 } // namespace
 
 ReviewMap::ReviewMap(const StateAreas &areas, const AnswerRecord &record, bool capitals, QWidget *parent)
-    : QWidget(parent), m_areas(areas), m_misses(record.misses()), m_capitals(capitals)
+    : QWidget(parent), m_areas(areas), m_misses(record.misses()), m_capitals(capitals), m_drawing(areas)
 {
     for (std::int16_t n : record.missedStates())
         m_missedStates << n;
     for (const RecordedAnswer &answer : record.answers)
         if (answer.right && !m_missedStates.contains(answer.asked) && !m_rightStates.contains(answer.asked))
             m_rightStates << answer.asked;
-    m_map = BoardPictures::design(QStringLiteral(":/art/map.png"));
-    m_star = BoardPictures::design(QStringLiteral(":/art/star.png"));
+    m_drawing.readFor(devicePixelRatio());
     setFixedSize(StateAreas::MapSize);
     setAccessibleName(tr("Map of the misses"));
     QStringList missedNames;
@@ -112,11 +111,12 @@ QSize ReviewMap::labelSize(int n) const
     return {width + 6, height + 2};
 }
 
-QPainterPath ReviewMap::outline(int n) const
+bool ReviewMap::event(QEvent *event)
 {
-    QPainterPath path;
-    path.addRegion(m_areas.area(n));
-    return path.simplified();
+    // Shown, or moved to a screen of another ratio: the pictures drawn for that screen.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        m_drawing.readFor(devicePixelRatio());
+    return QWidget::event(event);
 }
 
 void ReviewMap::drawArrow(QPainter &painter, const QLineF &line, const QColor &colour, qreal width) const
@@ -171,25 +171,23 @@ void ReviewMap::drawLabel(QPainter &painter, const LabelLayout::Placement &label
 void ReviewMap::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_map);
+    m_drawing.drawMap(painter);
     for (int n : std::as_const(m_rightStates))
-        for (const QRect &part : m_areas.area(n))
-            painter.fillRect(part, RightColour);
+        m_drawing.fill(painter, n, RightColour);
     for (int n : std::as_const(m_missedStates))
-        for (const QRect &part : m_areas.area(n))
-            painter.fillRect(part, MissedColour);
+        m_drawing.fill(painter, n, MissedColour);
     if (m_capitals)
         for (int n : std::as_const(m_missedStates))
-            painter.drawPixmap(StateCatalogue::state(n).starCorner, m_star);
+            m_drawing.drawStar(painter, n);
 
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_highlighted >= 0 && m_highlighted < m_misses.size()) {
         const RecordedAnswer &miss = m_misses.at(m_highlighted);
         painter.setPen(QPen(HighlightColour, 3));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(outline(miss.asked));
+        painter.drawPath(m_drawing.outline(miss.asked));
         if (miss.control != AnswerControl::NameButton)
-            painter.drawPath(outline(miss.given));
+            painter.drawPath(m_drawing.outline(miss.given));
     }
     for (int miss = 0; miss < m_misses.size(); ++miss)
         if (miss != m_highlighted)

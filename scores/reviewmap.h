@@ -3,6 +3,7 @@
 #include "answerrecord.h"
 #include "labellayout.h"
 #include "stateareas.h"
+#include "statemapdrawing.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -22,6 +23,9 @@ public:
     static const QColor RightColour;
     static const QColor ArrowColour;
 
+    // The screen ratio the map and star pictures were read for.
+    qreal pictureRatio() const { return m_drawing.pictureRatio(); }
+
     // Highlights the miss at this place in the record's misses; -1 for none.
     void setHighlighted(int miss);
     int highlighted() const { return m_highlighted; }
@@ -31,6 +35,7 @@ public:
     QLineF arrow(int miss) const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -38,15 +43,13 @@ private:
     QSize labelSize(int n) const;
     void drawArrow(QPainter &painter, const QLineF &line, const QColor &colour, qreal width) const;
     void drawLabel(QPainter &painter, const LabelLayout::Placement &label) const;
-    QPainterPath outline(int n) const;
 
     const StateAreas &m_areas;
     QList<RecordedAnswer> m_misses;
     QList<int> m_missedStates;
     QList<int> m_rightStates;
     bool m_capitals;
-    QPixmap m_map;
-    QPixmap m_star;
+    StateMapDrawing m_drawing;
     QList<LabelLayout::Placement> m_labels;
     int m_highlighted = -1;
 };

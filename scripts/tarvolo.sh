@@ -22,7 +22,7 @@ esac
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libgl-dev
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libgl-dev
     libgif-dev libpng-dev libfontconfig-dev
     fonts-liberation2 fonts-dejavu-core
 )

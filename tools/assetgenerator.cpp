@@ -46,7 +46,7 @@ struct MenuButton
 };
 const MenuButton MenuButtons[] = {
     {"menu_pickstates", "Pick States"}, {"menu_findall", "Find All States"}, {"menu_picknames", "Pick Names"},
-    {"menu_highscores", "High Scores"}, {"menu_exit", "Exit"},
+    {"menu_highscores", "High Scores"}, {"menu_exit", "Exit"}, {"menu_progress", "Progress"},
 };
 const MenuButton EraseButtons[] = {
     {"erase_pickstates", "Erase Pick States"}, {"erase_picknames", "Erase Pick Names"}, {"erase_findall", "Erase Find All"},

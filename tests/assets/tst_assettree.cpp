@@ -257,7 +257,7 @@ void TestAssetTree::designPictures_data()
     for (int d = 0; d <= 9; ++d)
         QTest::newRow(qPrintable(QStringLiteral("digit%1").arg(d))) << QStringLiteral("digit%1").arg(d) << QSize(24, 35);
     for (const char *face : {"up", "down"}) {
-        for (const char *button : {"menu_pickstates", "menu_findall", "menu_picknames", "menu_highscores", "menu_exit"})
+        for (const char *button : {"menu_pickstates", "menu_findall", "menu_picknames", "menu_highscores", "menu_exit", "menu_progress"})
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(button, face))) << QStringLiteral("%1_%2").arg(button, face) << QSize(132, 42);
         for (const char *button : {"erase_pickstates", "erase_picknames", "erase_findall"})
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(button, face))) << QStringLiteral("%1_%2").arg(button, face) << QSize(94, 20);

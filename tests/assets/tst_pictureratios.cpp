@@ -238,7 +238,7 @@ void TestPictureRatios::prescaledPicturesAreTheTwoXAsShown()
             QVERIFY2(copy.convertToFormat(shown.format()) == shown, qPrintable(file));
         }
     }
-    QCOMPARE(menuPictures, 2 + 2 + 6 + 5 * 2); // pieces, boxes, words, button faces
+    QCOMPARE(menuPictures, 2 + 2 + 6 + 6 * 2); // pieces, boxes, words, button faces
 }
 
 // The menu lays the pieces on the colour instead of reading the whole picture:

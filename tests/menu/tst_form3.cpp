@@ -5,10 +5,13 @@
 #include "gamestate.h"
 #include "hyperlinklabel.h"
 #include "letteredlabel.h"
+#include "progresswindow.h"
 #include "menutestenvironment.h"
 #include "settingsstore.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -112,6 +115,8 @@ private slots:
     void focusIsMarkedInsideTheControl();
     void doubleClickOnABoxTogglesOnce();
     void screenReadersSeeButtonsAndCheckBoxes();
+    void progressOpensByKeyboard_data();
+    void progressOpensByKeyboard();
 
 private:
     MenuTestEnvironment m_environment;
@@ -151,6 +156,7 @@ void TestForm3::buttons_data()
     QTest::newRow("Pick Names") << 2 << "Pick Names" << QPoint(425, 123);
     QTest::newRow("High Scores") << 3 << "High Scores" << QPoint(56, 345);
     QTest::newRow("Exit") << 4 << "Exit" << QPoint(56, 400);
+    QTest::newRow("Progress") << 5 << "Progress" << QPoint(241, 345);
 }
 
 void TestForm3::buttons()
@@ -160,7 +166,7 @@ void TestForm3::buttons()
     QFETCH(QPoint, position);
     Form3 menu;
     const ControlArray<PictureBox> *const pairs[] = {&menu.Picture2, &menu.Picture4, &menu.Picture3, &menu.Picture6,
-                                                     &menu.Picture7};
+                                                     &menu.Picture7, &menu.Picture8};
     const ControlArray<PictureBox> &pair = *pairs[button];
     PictureBox *raised = pair[0];
     PictureBox *pressed = pair[1];
@@ -402,13 +408,13 @@ void TestForm3::closingTheMenuEndsTheProgram()
 }
 
 // The controls a Tab stops at, in reading order: the game buttons, the three
-// options, High Scores, Exit; of each pair its visible face.
+// options, High Scores, Progress, Exit; of each pair its visible face.
 static QList<QWidget *> tabStops(Form3 &menu)
 {
     QList<QWidget *> stops{menu.Picture2[0], menu.Picture4[0], menu.Picture3[0]};
     for (const OptionBox &option : optionBoxes)
         stops << visibleMember(menu, option);
-    stops << menu.Picture6[0] << menu.Picture7[0];
+    stops << menu.Picture6[0] << menu.Picture8[0] << menu.Picture7[0];
     return stops;
 }
 
@@ -519,9 +525,9 @@ void TestForm3::screenReadersSeeButtonsAndCheckBoxes()
     menu.setProgramEnding({});
     menu.show();
     const ControlArray<PictureBox> *const buttons[] = {&menu.Picture2, &menu.Picture4, &menu.Picture3, &menu.Picture6,
-                                                       &menu.Picture7};
-    const char *const names[] = {"Pick States", "Find All States", "Pick Names", "High Scores", "Exit"};
-    for (int b = 0; b < 5; ++b) {
+                                                       &menu.Picture7, &menu.Picture8};
+    const char *const names[] = {"Pick States", "Find All States", "Pick Names", "High Scores", "Exit", "Progress"};
+    for (int b = 0; b < 6; ++b) {
         for (int face : {0, 1}) {
             QAccessibleInterface *button = QAccessible::queryAccessibleInterface((*buttons[b])[face]);
             QVERIFY(button);
@@ -561,6 +567,55 @@ void TestForm3::screenReadersSeeButtonsAndCheckBoxes()
         QCOMPARE(text->role(), QAccessible::StaticText);
         QVERIFY(!text->text(QAccessible::Name).isEmpty());
     }
+}
+
+
+void TestForm3::progressOpensByKeyboard_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+// Tab reaches Progress after High Scores; the key opens the window over the
+// menu with the button pressed meanwhile, and a new player is told what the
+// window is for.
+void TestForm3::progressOpensByKeyboard()
+{
+    QFETCH(Qt::Key, key);
+    if (!QFile::exists(m_environment.programFolder() + QStringLiteral("/plain")))
+        QVERIFY(m_environment.linkAssetTree());
+    Form3 menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    const QList<QWidget *> stops = tabStops(menu);
+    for (int i = 0; i < stops.indexOf(menu.Picture8[0]); ++i)
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), menu.Picture8[0]);
+
+    bool opened = false;
+    QString title;
+    QWidget *owner = nullptr;
+    bool pressedMeanwhile = false;
+    bool explained = false;
+    ModalCounter counter([&](QWidget *modal) {
+        auto *window = qobject_cast<ProgressWindow *>(modal);
+        opened = window;
+        title = modal->windowTitle();
+        owner = modal->parentWidget();
+        pressedMeanwhile = menu.Picture8[1]->isVisible() && !menu.Picture8[0]->isVisible();
+        explained = window && !window->showsProgress() && window->explanation()->isVisible()
+            && !window->practiseButton()->isEnabled() && !window->forgetButton()->isEnabled();
+    });
+    QTest::keyClick(menu.windowHandle(), key);
+    QTRY_COMPARE(counter.count, 1);
+    QVERIFY(opened);
+    QCOMPARE(title, QStringLiteral("Progress"));
+    QCOMPARE(owner, &menu);
+    QVERIFY(pressedMeanwhile);
+    QVERIFY(explained);
+    QTRY_VERIFY(menu.Picture8[0]->isVisible());
+    QVERIFY(!menu.Picture8[1]->isVisible());
 }
 
 QTEST_MAIN(TestForm3)

@@ -310,7 +310,8 @@ void ProgressWindow::forgetProgress()
                                      "Your high scores stay.")))
         return;
     if (!m_history.forget()) {
-        showNotice(m_history.errorString());
+        m_error = m_history.errorString();
+        showNotice(m_error);
         return;
     }
     readHistory();

@@ -83,7 +83,9 @@ void PictureBox::setPicture(const QPixmap &picture)
     m_pictureOffset = QPoint();
     m_pictureFile.clear();
     if (m_autoSize && !picture.isNull()) {
-        const QSize sized = picture.size() + QSize(2 * borderWidth(), 2 * borderWidth());
+        // The size the picture is shown at: a picture drawn for a finer screen
+        // has more pixels, not more room.
+        const QSize sized = picture.deviceIndependentSize().toSize() + QSize(2 * borderWidth(), 2 * borderWidth());
         // Even a resize to the same size makes Qt work out again which parts of
         // the window are covered by opaque boxes, on the next paint of the window.
         if (sized != size() || !testAttribute(Qt::WA_Resized))

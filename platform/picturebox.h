@@ -36,7 +36,8 @@ public:
     void setBackColor(const QColor &colour);
     QColor backColor() const { return m_backColor; }
 
-    // Sizing to the picture: the box takes the size of every picture it is given.
+    // Sizing to the picture: the box takes the size every picture it is given
+    // is shown at (its device-independent size), on a screen of any ratio.
     void setAutoSize(bool on) { m_autoSize = on; }
 
     void setPicture(const QPixmap &picture);

@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "form3.h"
 #include "gamestate.h"
+#include "statecatalogue.h"
 
 #include <QScreen>
 #include <QTemporaryDir>
@@ -70,6 +71,9 @@ private slots:
                                           board.Picture3[asked], board.Picture2[asked]})
                 QCOMPARE(box->picture().devicePixelRatio(), ratio);
             QCOMPARE(board.Picture1->picture().size(), QSize(775, 476) * ratio);
+            // Controls sized to their pictures keep their size on every screen.
+            QCOMPARE(board.Picture3[10]->size(), QSize(66, 21));
+            QCOMPARE(board.Picture6[asked]->size(), QSize(StateCatalogue::StarWidth, StateCatalogue::StarHeight));
             // On the finer screen the state shows a finer edge; back on 1x its region alone.
             if (ratio == 2)
                 QVERIFY(board.Picture2[asked]->mask() != onexMask && (onexMask - board.Picture2[asked]->mask()).isEmpty());

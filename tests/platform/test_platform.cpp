@@ -297,6 +297,35 @@ private slots:
         QCOMPARE(clicks.count(), 1);
     }
 
+    // A box sized to its picture takes the picture's size as the screen shows
+    // it, whatever the ratio it was drawn for: on a 2x screen a 66 x 21 button
+    // is a picture of 132 x 42 pixels.
+    void autoSizeTakesThePicturesShownSize_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("sunken");
+        QTest::addColumn<QSize>("boxSize");
+        QTest::newRow("1x") << 1.0 << false << QSize(66, 21);
+        QTest::newRow("1.5x") << 1.5 << false << QSize(66, 21);
+        QTest::newRow("2x") << 2.0 << false << QSize(66, 21);
+        QTest::newRow("2x sunken") << 2.0 << true << QSize(70, 25);
+    }
+
+    void autoSizeTakesThePicturesShownSize()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, sunken);
+        QFETCH(QSize, boxSize);
+        QPixmap picture(qRound(66 * ratio), qRound(21 * ratio));
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::blue);
+        PictureBox box;
+        box.setBorder(sunken ? PictureBox::Border::Sunken : PictureBox::Border::None);
+        box.setAutoSize(true);
+        box.setPicture(picture);
+        QCOMPARE(box.size(), boxSize);
+    }
+
     void copyPictureFromDrawsAtThePixel()
     {
         PictureBox face, digit;

@@ -1,6 +1,8 @@
 #include "controlarray.h"
+#include "failure.h"
 #include "picturebox.h"
 #include "pictureratio.h"
+#include "picturereader.h"
 #include "rounding.h"
 #include "settingsstore.h"
 #include "windowservices.h"
@@ -62,6 +64,58 @@ private slots:
             QCOMPARE(read.size(), QSize(7, 5));
             QCOMPARE(read.pixel(3, 2), qRgb(10, 200, 30));
         }
+    }
+
+    // Whichever way a picture is read to be shown, one that is missing or
+    // does not decode ends the program with the same message naming it; a
+    // paint is let finish first.
+    void unreadablePictureEndsTheProgramNamingIt_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("present");
+        for (const char *way : {"reader", "picture box", "while painting"})
+            for (const bool present : {false, true})
+                QTest::addRow("%s, %s", way, present ? "broken" : "missing") << QString::fromLatin1(way) << present;
+    }
+
+    void unreadablePictureEndsTheProgramNamingIt()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, present);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("7.gif"));
+        if (present) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("GIF89a, and then nothing of a picture");
+        }
+        QString reported;
+        setFatalErrorHandler([&reported](const QString &description) {
+            reported = description;
+            throw std::runtime_error("the program ends");
+        });
+        bool ended = false;
+        try {
+            if (way == QLatin1String("reader")) {
+                PictureReader::image(path, 1);
+            } else if (way == QLatin1String("picture box")) {
+                QWidget window;
+                auto *box = new PictureBox(&window);
+                window.show();
+                box->loadPicture(path);
+            } else {
+                const QImage none = PictureReader::imageWhilePainting(path, 1);
+                QVERIFY(none.isNull());
+                QVERIFY(reported.isEmpty());
+                QCoreApplication::sendPostedEvents();
+            }
+        } catch (const std::runtime_error &) {
+            ended = true;
+        }
+        setFatalErrorHandler({});
+        QVERIFY(ended);
+        QVERIFY2(reported.startsWith(QStringLiteral("Cannot load the picture \"%1\": ").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(reported));
     }
 
     // A prescaled copy is shown only on a screen of exactly its ratio, read

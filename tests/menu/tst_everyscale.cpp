@@ -214,7 +214,6 @@ private slots:
         QVERIFY(m_environment.isValid());
         QVERIFY2(m_environment.linkAssetTree(), "the asset tree has not been generated in the build folder");
         Fonts::install();
-        qInfo("screen scale %s", qgetenv("QT_SCALE_FACTOR").constData());
     }
 
     void wholeGameAnsweredRight_data()
@@ -236,6 +235,7 @@ private slots:
         menu.setProgramEnding([] {});
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(menu.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
 
         if (capitals) {
             const QString caption = QString::fromUtf8(MenuWords::OptionCaptions[2].text);
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(gameButton);
         QVERIFY(clickVisibleMiddle(gameButton));
 
-        QVERIFY2(player.unclickable.isEmpty(), qPrintable(QStringLiteral("cannot be read: ") + player.unclickable.join(u", ")));
+        QVERIFY2(player.unclickable.isEmpty(), qPrintable(QStringLiteral("not seen, or not readable: ") + player.unclickable.join(u", ")));
         QVERIFY2(player.misjudged.isEmpty(), qPrintable(QStringLiteral("%1 of %2 judged wrong: %3")
                                                             .arg(player.misjudged.size())
                                                             .arg(player.answers)

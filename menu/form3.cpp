@@ -1,7 +1,6 @@
 #include "form3.h"
 
 #include "captionedframe.h"
-#include "failure.h"
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
@@ -16,6 +15,7 @@
 #include "menuwords.h"
 #include "pictureratio.h"
 #include "progresswindow.h"
+#include "picturereader.h"
 #include "randomsource.h"
 #include "settingsstore.h"
 #include "windowservices.h"
@@ -39,13 +39,6 @@ const QString writeSection = QStringLiteral("properties");
 QString menuArt(const QString &name)
 {
     return QStringLiteral(":/art/%1.png").arg(name);
-}
-
-// The menu's pictures are built into the program; one that does not load
-// means a broken build, which is reported like a missing asset file.
-QString brokenMenuPicture(const QString &path)
-{
-    return QStringLiteral("Cannot load the picture \"%1\": the file is missing or broken").arg(path);
 }
 
 struct ButtonLook
@@ -461,11 +454,7 @@ void Form3::paintEvent(QPaintEvent *)
         // Taken at the first paint, so that it decodes while the window
         // system maps the window.
         if (picture.isNull()) {
-            const QString path = backdropPiece(piece);
-            picture = PictureRatio::read(path, m_backgroundRatio);
-            // Reported after the paint: the report opens a window of its own.
-            if (picture.isNull())
-                QMetaObject::invokeMethod(this, [path] { fatalError(brokenMenuPicture(path)); }, Qt::QueuedConnection);
+            picture = PictureReader::imageWhilePainting(backdropPiece(piece), m_backgroundRatio);
         }
         // Within the piece the window's controls leave one plain rectangle,
         // which the picture is copied into. Against the window's whole paint

@@ -23,9 +23,6 @@ public:
     static const QColor RightColour;
     static const QColor ArrowColour;
 
-    // The screen ratio the map and star pictures were read for.
-    qreal pictureRatio() const { return m_drawing.pictureRatio(); }
-
     // Highlights the miss at this place in the record's misses; -1 for none.
     void setHighlighted(int miss);
     int highlighted() const { return m_highlighted; }
@@ -33,6 +30,9 @@ public:
     const QList<LabelLayout::Placement> &labels() const { return m_labels; }
     // Where an arrow leaves the state clicked and where it points, in map pixels.
     QLineF arrow(int miss) const;
+
+    // The screen ratio the map and star pictures were read for.
+    qreal pictureRatio() const { return m_drawing.pictureRatio(); }
 
 protected:
     bool event(QEvent *event) override;

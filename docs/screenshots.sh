@@ -141,3 +141,8 @@ for scale in 1 1.5 2; do
     kill $pid
     wait $pid 2>/dev/null || true
 done
+
+# The progress window of a made-up player of three weeks, at scale 1 and 2.
+for scale in 1 2; do
+    QT_SCALE_FACTOR=$scale "$build/progressshot" "$out/progress-scale$scale.png"
+done

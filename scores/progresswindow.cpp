@@ -209,7 +209,7 @@ void ProgressWindow::showKind()
     else if (due.isEmpty())
         reason = tr("Nothing is due: you know every state asked this way.");
     else
-        reason = tr("%n state(s) due", nullptr, int(due.size()));
+        reason = due.size() == 1 ? tr("1 state due") : tr("%1 states due").arg(due.size());
     m_reason->setText(reason);
     m_practise->setAccessibleDescription(reason);
     updateChart();
@@ -226,7 +226,7 @@ void ProgressWindow::updateChart()
     auto *scores = new QLineSeries(chart);
     scores->setName(tr("Score"));
     auto *times = new QLineSeries(chart);
-    times->setName(tr("Time (seconds)"));
+    times->setName(tr("Time (s)"));
     QList<QPointF> scorePoints, timePoints;
     qint64 first = 0, last = 0;
     Long best = 0;
@@ -252,7 +252,10 @@ void ProgressWindow::updateChart()
 
     const Long toBeat = scoreToBeat(mode);
     auto *bar = new QLineSeries(chart);
-    bar->setName(toBeat > 0 ? tr("Lowest score to beat: %1").arg(toBeat) : tr("Any score enters the high-score list"));
+    // Named in full where a screen reader meets it; the chart's legend keeps it short.
+    const QString barText = toBeat > 0 ? tr("lowest score to beat on the high-score list: %1").arg(toBeat)
+                                       : tr("the high-score list has room: any score enters it");
+    bar->setName(toBeat > 0 ? tr("To beat: %1").arg(toBeat) : tr("Any score enters"));
     bar->append(first, toBeat);
     bar->append(last, toBeat);
     QPen dashed(QColor(200, 40, 36), 1.5, Qt::DashLine);
@@ -273,6 +276,8 @@ void ProgressWindow::updateChart()
     timeAxis->setTitleText(tr("Seconds"));
     timeAxis->setLabelFormat(QStringLiteral("%d"));
     timeAxis->setRange(0, std::max(60.0, longest) * 1.05);
+    scoreAxis->applyNiceNumbers();
+    timeAxis->applyNiceNumbers();
     chart->addAxis(days, Qt::AlignBottom);
     chart->addAxis(scoreAxis, Qt::AlignLeft);
     chart->addAxis(timeAxis, Qt::AlignRight);
@@ -289,9 +294,7 @@ void ProgressWindow::updateChart()
     m_chart->setAccessibleName(tr("Your %1 games").arg(gameName(mode)));
     m_chart->setAccessibleDescription(
         scorePoints.isEmpty() ? tr("No %1 game played yet").arg(gameName(mode))
-                              : tr("%n game(s), best score %1; %2", nullptr, int(scorePoints.size()))
-                                    .arg(best)
-                                    .arg(bar->name()));
+                              : tr("%1 games, best score %2; %3").arg(scorePoints.size()).arg(best).arg(barText));
 }
 
 void ProgressWindow::practise()

@@ -127,14 +127,14 @@ private slots:
         QTest::addColumn<bool>("capitals");
         QTest::addColumn<QString>("text");
         QTest::newRow("state window")
-            << int(AnswerControl::StateWindow) << false << QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 00:42:10");
+            << int(AnswerControl::StateWindow) << false << QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 42.10 s");
         QTest::newRow("star, capitals") << int(AnswerControl::Star) << true
-                                        << QStringLiteral("Asked Lincoln (Nebraska), you clicked Topeka (Kansas) \u2014 00:42:10");
+                                        << QStringLiteral("Asked Lincoln (Nebraska), you clicked Topeka (Kansas) \u2014 42.10 s");
         QTest::newRow("name button")
-            << int(AnswerControl::NameButton) << false << QStringLiteral("Asked Nebraska, you clicked the name Kansas \u2014 00:42:10");
+            << int(AnswerControl::NameButton) << false << QStringLiteral("Asked Nebraska, you clicked the name Kansas \u2014 42.10 s");
         QTest::newRow("name button, capitals")
             << int(AnswerControl::NameButton) << true
-            << QStringLiteral("Asked Lincoln (Nebraska), you clicked the name Topeka (Kansas) \u2014 00:42:10");
+            << QStringLiteral("Asked Lincoln (Nebraska), you clicked the name Topeka (Kansas) \u2014 42.10 s");
     }
     void missTextSaysWhatWasAskedAndGiven()
     {
@@ -159,9 +159,12 @@ private slots:
         review.missList()->setCurrentRow(-1);
         const QImage map = review.map()->grab().toImage();
         const StateAreas areas = StateAreas::fromAssetTree();
-        QCOMPARE(QColor(map.pixel(areas.deepestPoint(24))), ReviewMap::MissedColour);
-        QCOMPARE(QColor(map.pixel(areas.deepestPoint(40))), ReviewMap::RightColour);
-        QCOMPARE(QColor(map.pixel(areas.deepestPoint(13))), QColor(map.pixel(areas.deepestPoint(12))));
+        const auto shown = [&](int n) {
+            return QColor(map.pixel((review.map()->fromMap(areas.deepestPoint(n)) * map.devicePixelRatio()).toPoint()));
+        };
+        QCOMPARE(shown(24), ReviewMap::MissedColour);
+        QCOMPARE(shown(40), ReviewMap::RightColour);
+        QCOMPARE(shown(13), shown(12));
         QCOMPARE(review.map()->labels().size(), 1);
         QCOMPARE(review.map()->labels()[0].state, 24);
         QCOMPARE(review.map()->accessibleDescription(), QStringLiteral("Missed in red: Nebraska"));
@@ -211,7 +214,7 @@ private slots:
         });
         WindowServices::showModal(results);
         QVERIFY(results.isNull());
-        QCOMPARE(seen, (QStringList{QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 00:02:50"),
+        QCOMPARE(seen, (QStringList{QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 2.50 s"),
                                     QStringLiteral("Your Score")}));
         QCOMPARE(practiceRequests, 1);
     }

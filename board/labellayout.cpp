@@ -11,6 +11,9 @@ const int Width = StateAreas::MapSize.width();
 const int Height = StateAreas::MapSize.height();
 constexpr int OutsideStep = 2;
 constexpr int OutsideTries = 4;
+// A label beside its state lies no farther than this from the state's heart,
+// so its leader line stays short and plainly its own.
+constexpr double MaxReach = 120;
 
 std::vector<bool> emptyMask()
 {
@@ -54,6 +57,7 @@ LabelLayout::LabelLayout(const StateAreas &areas, const QList<int> &labelledStat
     std::vector<bool> labelled = emptyMask();
     for (int n : labelledStates) {
         m_isLabelled[n] = true;
+        m_labelledStates << n;
         for (const QRect &part : areas.area(n))
             markRect(labelled, part.adjusted(-Margin, -Margin, Margin, Margin));
     }
@@ -154,6 +158,24 @@ int LabelLayout::pixelsOverOthers(const QLineF &leader, int n) const
     return over;
 }
 
+// Whether a box covers a labelled state other than n.
+bool LabelLayout::overOthers(int n, const QRect &box) const
+{
+    for (int other : m_labelledStates)
+        if (other != n && m_areas.area(other).intersects(box))
+            return true;
+    return false;
+}
+
+// The pixels of a region inside a box.
+int LabelLayout::pixelsIn(const QRegion &region, const QRect &box)
+{
+    int pixels = 0;
+    for (const QRect &part : region.intersected(box))
+        pixels += part.width() * part.height();
+    return pixels;
+}
+
 // Next to their states, as close as there is room, over the sea rather than
 // over other states, their leader lines crossing no label and as little of
 // other labelled states as may be. Returns the states it found no room for.
@@ -162,6 +184,9 @@ QList<int> LabelLayout::placeOutside(const QList<Request> &outside, QList<Placem
     QList<int> left;
     for (const Request &request : outside) {
         const QPointF deepest = m_areas.deepestPoint(request.state);
+        QRegion ownGrown;
+        for (const QRect &part : m_areas.area(request.state))
+            ownGrown += part.adjusted(-Margin, -Margin, Margin, Margin);
         Placement best{request.state, QRect(), true};
         double bestCost = std::numeric_limits<double>::max();
         for (int y = 1; y + request.size.height() < Height; y += OutsideStep)
@@ -169,11 +194,14 @@ QList<int> LabelLayout::placeOutside(const QList<Request> &outside, QList<Placem
                 const Placement candidate{request.state, QRect(QPoint(x, y), request.size), true};
                 const QRect &box = candidate.box;
                 const double land = double(m_land.count(box)) / (box.width() * box.height());
-                const double cost = distance(QRectF(box).center(), deepest) + 60 * land;
-                if (cost >= bestCost)
+                const double away = distance(QRectF(box).center(), deepest);
+                const double cost = away + 60 * land;
+                if (cost >= bestCost || away > MaxReach)
                     continue;
-                if (m_labelled.count(box) != 0 || m_kept.count(box) != 0 || !clearOfLabels(box, placed)
-                    || !clearOfLeaders(box, placed))
+                // It may cover the edge of its own state, not of another labelled one.
+                const int labelled = m_labelled.count(box);
+                if (m_kept.count(box) != 0 || !clearOfLabels(box, placed) || !clearOfLeaders(box, placed)
+                    || (labelled != 0 && (labelled != pixelsIn(ownGrown, box) || overOthers(request.state, box))))
                     continue;
                 const QLineF leader = leaderLine(candidate);
                 const double crossing = cost + 4 * pixelsOverOthers(leader, request.state);
@@ -191,6 +219,29 @@ QList<int> LabelLayout::placeOutside(const QList<Request> &outside, QList<Placem
     return left;
 }
 
+// The place inside its state nearest its deepest point where the label keeps
+// off the border and, if asked, off the areas to keep clear; null for none.
+QRect LabelLayout::insideBox(const Request &request, bool keepingClear) const
+{
+    const int n = request.state;
+    const QPointF deepest = m_areas.deepestPoint(n);
+    const QRect bounds = m_areas.area(n).boundingRect();
+    QRect best;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (int y = bounds.top(); y + request.size.height() <= bounds.bottom() + 1; ++y)
+        for (int x = bounds.left(); x + request.size.width() <= bounds.right() + 1; ++x) {
+            const QRect box(QPoint(x, y), request.size);
+            const double away = distance(QRectF(box).center(), deepest);
+            if (away >= bestDistance || !m_areas.area(n).contains(box.center()))
+                continue;
+            if ((!keepingClear || m_kept.count(box) == 0) && fitsInside(n, box)) {
+                best = box;
+                bestDistance = away;
+            }
+        }
+    return best;
+}
+
 QList<LabelLayout::Placement> LabelLayout::place(const QList<Request> &requests, QList<int> *unplaced) const
 {
     QList<Placement> placed;
@@ -198,26 +249,11 @@ QList<LabelLayout::Placement> LabelLayout::place(const QList<Request> &requests,
 
     // Labels that fit inside their states first: they cannot meet each other.
     for (const Request &request : requests) {
-        const int n = request.state;
-        const QPointF deepest = m_areas.deepestPoint(n);
-        const QRect bounds = m_areas.area(n).boundingRect();
-        QRect best;
-        double bestDistance = std::numeric_limits<double>::max();
-        for (int y = bounds.top(); y + request.size.height() <= bounds.bottom() + 1; ++y)
-            for (int x = bounds.left(); x + request.size.width() <= bounds.right() + 1; ++x) {
-                const QRect box(QPoint(x, y), request.size);
-                const double away = distance(QRectF(box).center(), deepest);
-                if (away >= bestDistance || !m_areas.area(n).contains(box.center()))
-                    continue;
-                if (m_kept.count(box) == 0 && fitsInside(n, box)) {
-                    best = box;
-                    bestDistance = away;
-                }
-            }
-        if (best.isNull())
+        const QRect box = insideBox(request, true);
+        if (box.isNull())
             outside << request;
         else
-            placed << Placement{n, best, false};
+            placed << Placement{request.state, box, false};
     }
 
     // The rest next to their states. Placed one by one, an early label can
@@ -236,6 +272,17 @@ QList<LabelLayout::Placement> LabelLayout::place(const QList<Request> &requests,
             break;
         std::stable_partition(outside.begin(), outside.end(),
                               [&triedLeft](const Request &request) { return triedLeft.contains(request.state); });
+    }
+    // A label with no room near its state goes over the arrows inside it
+    // rather than far from it; only with no room there either is it left out.
+    for (int i = int(left.size()) - 1; i >= 0; --i) {
+        const int n = left[i];
+        const auto request = std::find_if(requests.cbegin(), requests.cend(), [n](const Request &r) { return r.state == n; });
+        const QRect box = insideBox(*request, false);
+        if (!box.isNull() && clearOfLabels(box, placed) && clearOfLeaders(box, placed)) {
+            placed << Placement{n, box, false};
+            left.removeAt(i);
+        }
     }
     if (unplaced) {
         // In the order asked for, whichever pass gave up on them.

@@ -10,7 +10,7 @@
 // Places the name labels of the missed states on the map. A label goes inside
 // its state, clear of the border, where it fits; otherwise (the small
 // north-eastern states) next to it, preferably over the sea and near it, with
-// a leader line. No label overlaps another, covers a labelled state it does
+// a short leader line; failing both, inside it over the arrows there. No label overlaps another, covers a labelled state it does
 // not name, or covers the areas it is told to keep clear (arrows, stars, the
 // points arrows end at); no leader line crosses a label. A label that finds
 // no such place is left out and reported, never forced over another.
@@ -58,6 +58,9 @@ private:
         std::vector<int> m_sums;
     };
 
+    bool overOthers(int n, const QRect &box) const;
+    static int pixelsIn(const QRegion &region, const QRect &box);
+    QRect insideBox(const Request &request, bool keepingClear) const;
     QList<int> placeOutside(const QList<Request> &outside, QList<Placement> &placed) const;
     bool fitsInside(int n, const QRect &box) const;
     bool clearOfLabels(const QRect &box, const QList<Placement> &placed) const;
@@ -68,6 +71,7 @@ private:
 
     const StateAreas &m_areas;
     std::vector<bool> m_isLabelled; // per state
+    QList<int> m_labelledStates;
     Table m_labelled;  // pixels of the labelled states, grown by the margin
     Table m_kept;      // the areas to keep clear
     Table m_land;      // pixels of any state, so labels outside prefer the sea

@@ -53,7 +53,7 @@ private slots:
         for (int n = 0; n < StateCount; ++n)
             all << n;
         const QList<int> northEast{5, 6, 16, 17, 18, 26, 27, 36, 42};
-        QTest::newRow("every state") << all << false << QList<QRect>{} << true;
+        QTest::newRow("every state") << all << false << QList<QRect>{} << false;
         QTest::newRow("every state with capitals") << all << true << QList<QRect>{} << false;
         QTest::newRow("the north-east") << northEast << true << QList<QRect>{} << true;
         // A band across Texas and Kansas, as an arrow would keep clear.
@@ -90,14 +90,14 @@ private slots:
                          qPrintable(name + " overlaps " + StateCatalogue::stateName(labels[j].state)));
             for (const QRect &kept : keepClear)
                 QVERIFY2(!label.box.intersects(kept), qPrintable(name));
-            // No label covers any labelled state's outline: inside its own
-            // state it keeps off the border, other labelled states it leaves alone.
+            // No label covers another labelled state: inside its own state
+            // it keeps off the border; beside it, it may cover the state's edge.
             for (int n : labelled) {
                 const QRegion area = m_areas->area(n);
                 if (n == label.state && !label.leader) {
                     const QRect grown = label.box.adjusted(-1, -1, 1, 1);
                     QVERIFY2(area.intersected(grown) == QRegion(grown), qPrintable(name));
-                } else {
+                } else if (n != label.state) {
                     QVERIFY2(!area.intersects(label.box), qPrintable(name + " covers " + StateCatalogue::stateName(n)));
                 }
             }

@@ -220,8 +220,8 @@ QList<int> LabelLayout::placeOutside(const QList<Request> &outside, QList<Placem
 }
 
 // The place inside its state nearest its deepest point where the label keeps
-// off the border and, if asked, off the areas to keep clear; null for none.
-QRect LabelLayout::insideBox(const Request &request, bool keepingClear) const
+// off the border and off the areas to keep clear; null for none.
+QRect LabelLayout::insideBox(const Request &request) const
 {
     const int n = request.state;
     const QPointF deepest = m_areas.deepestPoint(n);
@@ -234,7 +234,7 @@ QRect LabelLayout::insideBox(const Request &request, bool keepingClear) const
             const double away = distance(QRectF(box).center(), deepest);
             if (away >= bestDistance || !m_areas.area(n).contains(box.center()))
                 continue;
-            if ((!keepingClear || m_kept.count(box) == 0) && fitsInside(n, box)) {
+            if (m_kept.count(box) == 0 && fitsInside(n, box)) {
                 best = box;
                 bestDistance = away;
             }
@@ -249,7 +249,7 @@ QList<LabelLayout::Placement> LabelLayout::place(const QList<Request> &requests,
 
     // Labels that fit inside their states first: they cannot meet each other.
     for (const Request &request : requests) {
-        const QRect box = insideBox(request, true);
+        const QRect box = insideBox(request);
         if (box.isNull())
             outside << request;
         else
@@ -272,17 +272,6 @@ QList<LabelLayout::Placement> LabelLayout::place(const QList<Request> &requests,
             break;
         std::stable_partition(outside.begin(), outside.end(),
                               [&triedLeft](const Request &request) { return triedLeft.contains(request.state); });
-    }
-    // A label with no room near its state goes over the arrows inside it
-    // rather than far from it; only with no room there either is it left out.
-    for (int i = int(left.size()) - 1; i >= 0; --i) {
-        const int n = left[i];
-        const auto request = std::find_if(requests.cbegin(), requests.cend(), [n](const Request &r) { return r.state == n; });
-        const QRect box = insideBox(*request, false);
-        if (!box.isNull() && clearOfLabels(box, placed) && clearOfLeaders(box, placed)) {
-            placed << Placement{n, box, false};
-            left.removeAt(i);
-        }
     }
     if (unplaced) {
         // In the order asked for, whichever pass gave up on them.

@@ -10,7 +10,7 @@
 // Places the name labels of the missed states on the map. A label goes inside
 // its state, clear of the border, where it fits; otherwise (the small
 // north-eastern states) next to it, preferably over the sea and near it, with
-// a short leader line; failing both, inside it over the arrows there. No label overlaps another, covers a labelled state it does
+// a short leader line. No label overlaps another, covers a labelled state it does
 // not name, or covers the areas it is told to keep clear (arrows, stars, the
 // points arrows end at); no leader line crosses a label. A label that finds
 // no such place is left out and reported, never forced over another.
@@ -60,7 +60,7 @@ private:
 
     bool overOthers(int n, const QRect &box) const;
     static int pixelsIn(const QRegion &region, const QRect &box);
-    QRect insideBox(const Request &request, bool keepingClear) const;
+    QRect insideBox(const Request &request) const;
     QList<int> placeOutside(const QList<Request> &outside, QList<Placement> &placed) const;
     bool fitsInside(int n, const QRect &box) const;
     bool clearOfLabels(const QRect &box, const QList<Placement> &placed) const;

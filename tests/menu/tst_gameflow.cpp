@@ -551,9 +551,20 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
         const auto shown = [&](const QPointF &point) {
             return (review->map()->fromMap(point) * map.devicePixelRatio()).toPoint();
         };
+        // On a shrunken map an arrow is thinner than its halo's blend: its
+        // darkest pixel next to the point is its colour.
+        const auto onArrow = [&](const QImage &image, const QPointF &point) {
+            const QPoint centre = shown(point);
+            QRgb darkest = image.pixel(centre);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (qGray(image.pixel(centre + QPoint(dx, dy))) < qGray(darkest))
+                        darkest = image.pixel(centre + QPoint(dx, dy));
+            return darkest;
+        };
         for (int miss = 0; miss < wrongClicks.size(); ++miss) {
             askedPixels << map.pixel(shown(areas.deepestPoint(wrongClicks[miss].asked)));
-            arrowPixels << map.pixel(shown(review->map()->arrow(miss).pointAt(0.5)));
+            arrowPixels << onArrow(map, review->map()->arrow(miss).pointAt(0.5));
         }
         // An arrow is drawn over the states it leaves and crosses (the widest
         // part, its head, reaches 4 pixels from its line): their hearts take its colour.

@@ -346,7 +346,7 @@ private slots:
         QTimer::singleShot(0, this, [] {
             auto *shown = qobject_cast<Form2 *>(QApplication::activeModalWidget());
             shown->activateWindow();
-            QTest::qWaitForWindowActive(shown);
+            QVERIFY(QTest::qWaitForWindowActive(shown));
             QPushButton *review = shown->reviewButton();
             QTest::mouseClick(review, Qt::LeftButton, Qt::NoModifier, review->rect().center());
         });

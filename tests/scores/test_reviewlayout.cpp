@@ -182,6 +182,30 @@ private slots:
                           review->closeButton()->rect().center());
         QTRY_VERIFY(review.isNull());
     }
+
+    // A missed capital's star shows on the state's red, not on a black square.
+    void starsShowWithoutTheirGround()
+    {
+        playGameWithMisses(12, true);
+        QWidget menu;
+        menu.show();
+        QPointer<ReviewWindow> review = new ReviewWindow(&menu);
+        review->setAttribute(Qt::WA_DeleteOnClose);
+        review->show();
+        QVERIFY(QTest::qWaitForWindowExposed(review));
+        const QImage shown = review->map()->grab().toImage();
+        int onRed = 0;
+        const QList<std::int16_t> missed = game().answerRecord.missedStates();
+        for (std::int16_t n : missed) {
+            // The star's corner, which its picture leaves black.
+            const QPointF corner = QPointF(StateCatalogue::state(n).starCorner) + QPointF(1, 1);
+            const QPoint pixel = (review->map()->fromMap(corner) * shown.devicePixelRatio()).toPoint();
+            onRed += QColor(shown.pixel(pixel)) == ReviewMap::MissedColour;
+        }
+        // Labels and arrows may lie over a few of them.
+        QVERIFY2(onRed > missed.size() / 2, qPrintable(QStringLiteral("%1 of %2").arg(onRed).arg(missed.size())));
+        review->close();
+    }
 };
 
 QTEST_MAIN(TestReviewLayout)

@@ -21,6 +21,16 @@
 
 #include "missedgame.h"
 
+// The review of the game just played, shown over its menu.
+ReviewWindow *showReview(QWidget &menu)
+{
+    menu.show();
+    auto *review = new ReviewWindow(&menu);
+    review->setAttribute(Qt::WA_DeleteOnClose);
+    review->show();
+    return review;
+}
+
 class TestReviewLayout : public QObject
 {
     Q_OBJECT
@@ -149,11 +159,8 @@ private slots:
     {
         playGameWithMisses(30, true);
         QWidget menu;
-        menu.show();
-        QPointer<ReviewWindow> review = new ReviewWindow(&menu);
-        review->setAttribute(Qt::WA_DeleteOnClose);
-        review->show();
-        QVERIFY(QTest::qWaitForWindowExposed(review));
+        QPointer<ReviewWindow> review = showReview(menu);
+        QVERIFY(review && QTest::qWaitForWindowExposed(review));
         const QRect free = review->screen()->availableGeometry();
         QVERIFY2(free.contains(review->geometry()),
                  qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(review->width()).arg(review->height())
@@ -188,11 +195,8 @@ private slots:
     {
         playGameWithMisses(12, true);
         QWidget menu;
-        menu.show();
-        QPointer<ReviewWindow> review = new ReviewWindow(&menu);
-        review->setAttribute(Qt::WA_DeleteOnClose);
-        review->show();
-        QVERIFY(QTest::qWaitForWindowExposed(review));
+        QPointer<ReviewWindow> review = showReview(menu);
+        QVERIFY(review && QTest::qWaitForWindowExposed(review));
         const QImage shown = review->map()->grab().toImage();
         int onRed = 0;
         const QList<std::int16_t> missed = game().answerRecord.missedStates();

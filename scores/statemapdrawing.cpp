@@ -3,6 +3,7 @@
 #include "boardpictures.h"
 #include "statecatalogue.h"
 
+#include <QImage>
 #include <QPainter>
 
 StateMapDrawing::StateMapDrawing(const StateAreas &areas)
@@ -16,7 +17,16 @@ bool StateMapDrawing::readFor(qreal devicePixelRatio)
         return false;
     m_ratio = devicePixelRatio;
     m_map = BoardPictures::design(QStringLiteral(":/art/map.png"), m_ratio);
-    m_star = BoardPictures::design(QStringLiteral(":/art/star.png"), m_ratio);
+    // The board cuts the star out of its black ground with its window's
+    // shape; here its black ground is left out.
+    QImage star = BoardPictures::design(QStringLiteral(":/art/star.png"), m_ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < star.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(star.scanLine(y));
+        for (int x = 0; x < star.width(); ++x)
+            if (qRed(line[x]) == 0 && qGreen(line[x]) == 0 && qBlue(line[x]) == 0)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    m_star = QPixmap::fromImage(star);
     return true;
 }
 

@@ -292,8 +292,14 @@ int runInstalledChild(int argc, char **argv)
     Form3 menu;
     menu.show();
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [] {
+    QPointer<QMessageBox> seen;
+    QObject::connect(&answerer, &QTimer::timeout, [&seen] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            // Answered at the next look, so that the player has seen it come up.
+            if (box != seen) {
+                seen = box;
+                return;
+            }
             std::printf("message: %s\n", qPrintable(box->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
             std::fflush(stdout);
             box->accept();

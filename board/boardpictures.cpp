@@ -1,9 +1,7 @@
 #include "boardpictures.h"
 
-#include "failure.h"
-#include "pictureratio.h"
+#include "picturereader.h"
 
-#include <QDir>
 #include <QPixmapCache>
 
 namespace BoardPictures {
@@ -16,17 +14,6 @@ QString cacheKey(const QString &path, qreal ratio)
     return ratio == 1 ? path : QStringLiteral("%1@%2").arg(path).arg(ratio);
 }
 
-QPixmap read(const QString &path, qreal ratio)
-{
-    QString error;
-    const QImage image = PictureRatio::read(path, ratio, &error);
-    if (image.isNull())
-        fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(PictureRatio::fileAt(path, PictureRatio::drawnRatioFor(ratio))),
-                            error));
-    return QPixmap::fromImage(image);
-}
-
 } // namespace
 
 QPixmap fromFile(const QString &path, qreal ratio, bool keep)
@@ -35,7 +22,7 @@ QPixmap fromFile(const QString &path, qreal ratio, bool keep)
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
-    picture = read(path, ratio);
+    picture = PictureReader::pixmap(path, ratio);
     if (keep)
         QPixmapCache::insert(key, picture);
     return picture;
@@ -47,7 +34,7 @@ void prefetch(const QString &path, qreal ratio)
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return;
-    const QImage image = PictureRatio::read(path, ratio);
+    const QImage image = PictureReader::imageAhead(path, ratio);
     if (!image.isNull())
         QPixmapCache::insert(key, QPixmap::fromImage(image));
 }
@@ -64,10 +51,7 @@ QPixmap design(const QString &resource, qreal ratio)
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
-    const QImage image = PictureRatio::read(resource, ratio);
-    if (image.isNull())
-        fatalError(QStringLiteral("The board's design picture %1 is missing from the program.").arg(resource));
-    picture = QPixmap::fromImage(image);
+    picture = PictureReader::pixmap(resource, ratio);
     QPixmapCache::insert(key, picture);
     return picture;
 }

@@ -20,7 +20,7 @@ void prefetch(const QString &path, qreal ratio = 1);
 // Drops a picture from the shared cache; boxes showing it keep their copy.
 void forget(const QString &path, qreal ratio = 1);
 
-// A picture of the board's own design (":/art/...").
+// A picture of the board's own design (":/art/..."), read like the others.
 QPixmap design(const QString &resource, qreal ratio = 1);
 
 } // namespace BoardPictures

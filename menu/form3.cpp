@@ -1,7 +1,6 @@
 #include "form3.h"
 
 #include "captionedframe.h"
-#include "failure.h"
 #include "fonts.h"
 #include "form4.h"
 #include "gamestate.h"
@@ -12,6 +11,7 @@
 #include "menubackdrop.h"
 #include "menuwords.h"
 #include "pictureratio.h"
+#include "picturereader.h"
 #include "roundflow.h"
 #include "settingsstore.h"
 #include "windowservices.h"
@@ -35,13 +35,6 @@ const QString writeSection = QStringLiteral("properties");
 QString menuArt(const QString &name)
 {
     return QStringLiteral(":/art/%1.png").arg(name);
-}
-
-// The menu's pictures are built into the program; one that does not load
-// means a broken build, which is reported like a missing asset file.
-QString brokenMenuPicture(const QString &path)
-{
-    return QStringLiteral("Cannot load the picture \"%1\": the file is missing or broken").arg(path);
 }
 
 struct ButtonLook
@@ -399,11 +392,7 @@ void Form3::paintEvent(QPaintEvent *)
         // Taken at the first paint, so that it decodes while the window
         // system maps the window.
         if (picture.isNull()) {
-            const QString path = backdropPiece(piece);
-            picture = PictureRatio::read(path, m_backgroundRatio);
-            // Reported after the paint: the report opens a window of its own.
-            if (picture.isNull())
-                QMetaObject::invokeMethod(this, [path] { fatalError(brokenMenuPicture(path)); }, Qt::QueuedConnection);
+            picture = PictureReader::imageWhilePainting(backdropPiece(piece), m_backgroundRatio);
         }
         // Within the piece the window's controls leave one plain rectangle,
         // which the picture is copied into. Against the window's whole paint

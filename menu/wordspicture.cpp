@@ -1,7 +1,8 @@
 #include "wordspicture.h"
 
-#include "pictureratio.h"
+#include "picturereader.h"
 
+#include <QFile>
 #include <QWidget>
 
 WordsPicture::WordsPicture(const MenuWords::Words &words)
@@ -16,7 +17,10 @@ QImage WordsPicture::forWidget(const QWidget &widget)
     const qreal ratio = widget.devicePixelRatio();
     if (ratio != m_ratio) {
         m_ratio = ratio;
-        m_image = PictureRatio::read(MenuWords::picturePath(*m_words), ratio);
+        // Words the program has no picture of are drawn from the font; a
+        // picture it has is read like every other.
+        const QString path = MenuWords::picturePath(*m_words);
+        m_image = QFile::exists(path) ? PictureReader::imageWhilePainting(path, ratio) : QImage();
     }
     return m_image;
 }

@@ -8,8 +8,8 @@ class QWidget;
 
 // A picture of some of the menu's words as a widget shows it: read at first
 // use for the ratio of the widget's screen, and again on a screen of another
-// ratio. Null when the program lacks it; the widget then draws the words
-// from its font.
+// ratio. Null when the program has no picture of the words; the widget then
+// draws them from its font.
 class WordsPicture
 {
 public:

@@ -1,15 +1,11 @@
 #include "picturebox.h"
 
-#include "failure.h"
 #include "pictureboxaccessible.h"
-#include "pictureratio.h"
+#include "picturereader.h"
 
-#include <QDir>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <utility>
 
 PictureBox::PictureBox(QWidget *parent, int index)
     : QWidget(parent), m_index(index), m_backColor(palette().color(QPalette::Window))
@@ -83,7 +79,9 @@ void PictureBox::setPicture(const QPixmap &picture)
     m_pictureOffset = QPoint();
     m_pictureFile.clear();
     if (m_autoSize && !picture.isNull()) {
-        const QSize sized = picture.size() + QSize(2 * borderWidth(), 2 * borderWidth());
+        // The size the picture is shown at: a picture drawn for a finer screen
+        // has more pixels, not more room.
+        const QSize sized = picture.deviceIndependentSize().toSize() + QSize(2 * borderWidth(), 2 * borderWidth());
         // Even a resize to the same size makes Qt work out again which parts of
         // the window are covered by opaque boxes, on the next paint of the window.
         if (sized != size() || !testAttribute(Qt::WA_Resized))
@@ -95,13 +93,10 @@ void PictureBox::setPicture(const QPixmap &picture)
 void PictureBox::loadPicture(const QString &file)
 {
     const QString path = file; // a copy: the box's own file is replaced below
-    const qreal ratio = devicePixelRatio();
-    // Hidden by hide(), not merely a window not shown yet; or in a window not
-    // shown yet while another thread still reads the picture: the window goes
-    // on being built, and the box takes the picture when it is shown.
-    const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
-    const bool readingAhead = !isVisible() && PictureRatio::isReadingAhead(path, ratio);
-    if ((hidden || readingAhead) && !m_autoSize) {
+    // Not on the screen yet, be it hidden by hide() or in a window not shown
+    // yet: the box takes the picture when it is shown, for the screen it is
+    // then on. A box sized to its picture needs it now.
+    if (!isVisible() && !m_autoSize) {
         m_picture = QPixmap();
         m_pictureOffset = QPoint();
         m_pictureDue = true;
@@ -109,21 +104,10 @@ void PictureBox::loadPicture(const QString &file)
         update();
         return;
     }
-    setPicture(readFile(path, ratio));
+    const qreal ratio = devicePixelRatio();
+    setPicture(PictureReader::pixmap(path, ratio));
     m_pictureFile = path;
     m_pictureRatio = ratio;
-}
-
-QPixmap PictureBox::readFile(const QString &path, qreal ratio)
-{
-    QString error;
-    QImage image = PictureRatio::read(path, ratio, &error);
-    if (image.isNull())
-        fatalError(QStringLiteral("Cannot load the picture \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(PictureRatio::fileAt(path, PictureRatio::drawnRatioFor(ratio))),
-                            error));
-    // Handed over, not copied: the picture is read for this box alone.
-    return QPixmap::fromImage(std::move(image));
 }
 
 void PictureBox::readDuePicture() const
@@ -132,7 +116,7 @@ void PictureBox::readDuePicture() const
         return;
     m_pictureDue = false;
     m_pictureRatio = devicePixelRatio();
-    m_picture = readFile(m_pictureFile, m_pictureRatio);
+    m_picture = PictureReader::pixmap(m_pictureFile, m_pictureRatio);
 }
 
 const QPixmap &PictureBox::picture() const

@@ -36,7 +36,8 @@ public:
     void setBackColor(const QColor &colour);
     QColor backColor() const { return m_backColor; }
 
-    // Sizing to the picture: the box takes the size of every picture it is given.
+    // Sizing to the picture: the box takes the size every picture it is given
+    // is shown at (its device-independent size), on a screen of any ratio.
     void setAutoSize(bool on) { m_autoSize = on; }
 
     void setPicture(const QPixmap &picture);
@@ -46,8 +47,9 @@ public:
     // Loads a picture file, drawn for the ratio of the screen the box is on,
     // and loads it again when the box moves to a screen with another ratio; a
     // file that is missing or does not decode ends the program with a message
-    // naming it. A box of a fixed size hidden with hide() reads the file when it
-    // is first shown or its picture is asked for: a pressed face may never be seen.
+    // naming it. A box of a fixed size that is not on the screen (hidden, or
+    // in a window not shown yet) reads the file when it is first shown or its
+    // picture is asked for: a pressed face may never be seen.
     void loadPicture(const QString &path);
     void clearPicture();
     const QPixmap &picture() const;
@@ -106,7 +108,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    static QPixmap readFile(const QString &path, qreal ratio);
     void readDuePicture() const;
 
     int m_index;

@@ -2,11 +2,13 @@
 
 #include "picturefailure.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
+#include <QPointer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -152,26 +154,60 @@ struct Reading
 };
 
 // The pictures being read ahead, until read() takes them, and the threads
-// reading them.
-struct Readings
+// reading them. Owned by the application object: the threads are stopped
+// and waited for as its event loop ends, or at the latest as it is
+// destroyed, while the Qt they decode with is still whole. After main()
+// returns it would be too late: Qt's own statics are going away under them.
+class Readings : public QObject
 {
+public:
+    using QObject::QObject;
+    ~Readings() override { stop(); }
+
+    // Nothing more is read ahead: each thread finishes the picture it is
+    // reading, and is waited for.
+    void stop()
+    {
+        {
+            const QMutexLocker lock(&mutex);
+            for (const std::shared_ptr<Reading> &reading : std::as_const(pending))
+                reading->begun.test_and_set();
+            pending.clear();
+        }
+        for (std::future<void> &reader : readers)
+            reader.wait();
+        readers.clear();
+    }
+
     QMutex mutex;
     QHash<ReadingKey, std::shared_ptr<Reading>> pending;
-    std::vector<std::future<void>> readers;
-
-    // At the program's end nothing more is read ahead: each thread finishes the
-    // picture it is reading, and is waited for.
-    ~Readings()
-    {
-        for (const std::shared_ptr<Reading> &reading : std::as_const(pending))
-            reading->begun.test_and_set();
-    }
+    std::vector<std::future<void>> readers; // touched on the main thread only
 };
 
-Readings &readings()
+// The application's readings; made on first use, none without an application.
+QPointer<Readings> &current()
 {
-    static Readings all;
-    return all;
+    static QPointer<Readings> readings;
+    return readings;
+}
+
+void stopReadingAhead()
+{
+    if (Readings *readings = current())
+        readings->stop();
+}
+
+Readings *readings(bool make)
+{
+    QPointer<Readings> &readings = current();
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!readings && make && application) {
+        readings = new Readings(application);
+        QObject::connect(application, &QCoreApplication::aboutToQuit, readings, &Readings::stop);
+        // A program that never runs its event loop: as the application is destroyed.
+        qAddPostRoutine(stopReadingAhead);
+    }
+    return readings;
 }
 
 } // namespace
@@ -211,10 +247,9 @@ int drawnRatioFor(qreal devicePixelRatio)
 QImage read(const QString &path, qreal devicePixelRatio, QString *error)
 {
     std::shared_ptr<Reading> ahead;
-    {
-        Readings &all = readings();
-        const QMutexLocker lock(&all.mutex);
-        ahead = all.pending.take({path, devicePixelRatio});
+    if (Readings *all = readings(false)) {
+        const QMutexLocker lock(&all->mutex);
+        ahead = all->pending.take({path, devicePixelRatio});
     }
     const bool begunAhead = ahead && ahead->begun.test_and_set();
     Decoded decoded;
@@ -238,16 +273,19 @@ void readAhead(const QStringList &paths, qreal devicePixelRatio)
         reading->devicePixelRatio = devicePixelRatio;
         queue.push_back(std::move(reading));
     }
-    Readings &all = readings();
-    const QMutexLocker lock(&all.mutex);
+    // Without an application nothing is read ahead: read() decodes every picture itself.
+    Readings *all = readings(true);
+    if (!all)
+        return;
+    const QMutexLocker lock(&all->mutex);
     for (const std::shared_ptr<Reading> &reading : queue)
-        all.pending.insert({reading->path, devicePixelRatio}, reading);
-    std::erase_if(all.readers, [](const std::future<void> &reader) {
+        all->pending.insert({reading->path, devicePixelRatio}, reading);
+    std::erase_if(all->readers, [](const std::future<void> &reader) {
         return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     // A thread of its own, not one of Qt's pool, whose threads would keep its
     // idle policy.
-    all.readers.push_back(std::async(std::launch::async, [queue = std::move(queue)] {
+    all->readers.push_back(std::async(std::launch::async, [queue = std::move(queue)] {
         runOnlyWhenIdle();
         for (const std::shared_ptr<Reading> &reading : queue)
             if (!reading->begun.test_and_set())
@@ -257,9 +295,11 @@ void readAhead(const QStringList &paths, qreal devicePixelRatio)
 
 bool isReadingAhead(const QString &path, qreal devicePixelRatio)
 {
-    Readings &all = readings();
-    const QMutexLocker lock(&all.mutex);
-    return all.pending.contains({path, devicePixelRatio});
+    Readings *all = readings(false);
+    if (!all)
+        return false;
+    const QMutexLocker lock(&all->mutex);
+    return all->pending.contains({path, devicePixelRatio});
 }
 
 } // namespace PictureRatio

@@ -45,8 +45,10 @@ QImage read(const QString &path, qreal devicePixelRatio, QString *error = nullpt
 // the time that the window system and the program's main thread leave over. A
 // picture that read() asks for before the thread has come to it, read()
 // decodes itself; one the thread is reading, read() waits for a few
-// milliseconds at most before it decodes it too. At the program's end the
-// thread finishes only the picture it is reading.
+// milliseconds at most before it decodes it too. The reading belongs to the
+// application object: when its event loop ends, or at the latest when it is
+// destroyed, the thread finishes only the picture it is reading and is waited
+// for. Without an application object nothing is read ahead.
 void readAhead(const QStringList &paths, qreal devicePixelRatio);
 
 // Whether readAhead() has this picture for this ratio, read or not, and

@@ -1,6 +1,7 @@
 #include "windowservices.h"
 
 #include "pictureratio.h"
+#include "picturereader.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -103,10 +104,9 @@ QIcon sharedIcon(const QString &path)
     if (it == icons.end()) {
         // Each drawn ratio, read as every picture is; a QIcon given the file
         // name would probe it through every image plugin.
-        QIcon icon(QPixmap::fromImage(PictureRatio::read(path, 1)));
+        QIcon icon(PictureReader::pixmap(path, 1));
         for (const int ratio : PictureRatio::HighRatios)
-            if (const QImage picture = PictureRatio::read(path, ratio); !picture.isNull())
-                icon.addPixmap(QPixmap::fromImage(picture));
+            icon.addPixmap(PictureReader::pixmap(path, ratio));
         it = icons.insert(path, icon);
     }
     return *it;

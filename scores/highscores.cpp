@@ -4,7 +4,6 @@
 #include "form2b.h"
 #include "highscorestore.h"
 #include "picturebox.h"
-#include "pictureratio.h"
 #include "rounding.h"
 #include "scorecell.h"
 #include "scorecolours.h"
@@ -162,9 +161,8 @@ void HighScores::buildControls()
             box->setObjectName(QStringLiteral("Picture%1_%2").arg(b + 1).arg(face));
             box->setGeometry(button.x, 350, 94, 20);
             box->setBackColor(ScoreColours::window());
-            // A missing picture leaves the face empty rather than stopping the game.
-            box->setPicture(QPixmap::fromImage(PictureRatio::read(
-                QLatin1String(face == 0 ? button.raisedPicture : button.pressedPicture), box->devicePixelRatio())));
+            // Read when the window shows, for the screen it is on, and again on another screen.
+            box->loadPicture(QLatin1String(face == 0 ? button.raisedPicture : button.pressedPicture));
             box->setAccessibleName(QLatin1String(button.caption));
             box->setCursor(Qt::PointingHandCursor);
             box->setVisible(face == 0);

@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "statecatalogue.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,8 +45,7 @@ ReviewMap::ReviewMap(const StateAreas &areas, const AnswerRecord &record, bool c
     for (const RecordedAnswer &answer : record.answers)
         if (answer.right && !m_missedStates.contains(answer.asked) && !m_rightStates.contains(answer.asked))
             m_rightStates << answer.asked;
-    m_map = BoardPictures::design(QStringLiteral(":/art/map.png"));
-    m_star = BoardPictures::design(QStringLiteral(":/art/star.png"));
+    readPictures();
     setFixedSize(StateAreas::MapSize);
     setAccessibleName(tr("Map of the misses"));
     QStringList missedNames;
@@ -74,6 +74,22 @@ ReviewMap::ReviewMap(const StateAreas &areas, const AnswerRecord &record, bool c
     for (int n : std::as_const(m_missedStates))
         requests << LabelLayout::Request{n, labelSize(n)};
     m_labels = LabelLayout(m_areas, m_missedStates, keepClear).place(requests);
+}
+
+void ReviewMap::readPictures()
+{
+    m_pictureRatio = devicePixelRatio();
+    m_map = BoardPictures::design(QStringLiteral(":/art/map.png"), m_pictureRatio);
+    m_star = BoardPictures::design(QStringLiteral(":/art/star.png"), m_pictureRatio);
+}
+
+bool ReviewMap::event(QEvent *event)
+{
+    // Shown, or moved to a screen of another ratio: the pictures drawn for that screen.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        && devicePixelRatio() != m_pictureRatio)
+        readPictures();
+    return QWidget::event(event);
 }
 
 QLineF ReviewMap::arrow(int miss) const

@@ -30,10 +30,15 @@ public:
     // Where an arrow leaves the state clicked and where it points, in map pixels.
     QLineF arrow(int miss) const;
 
+    // The screen ratio the map and star pictures were read for.
+    qreal pictureRatio() const { return m_pictureRatio; }
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void readPictures();
     QString labelText(int n) const;
     QSize labelSize(int n) const;
     void drawArrow(QPainter &painter, const QLineF &line, const QColor &colour, qreal width) const;
@@ -47,6 +52,7 @@ private:
     bool m_capitals;
     QPixmap m_map;
     QPixmap m_star;
+    qreal m_pictureRatio = 0;
     QList<LabelLayout::Placement> m_labels;
     int m_highlighted = -1;
 };

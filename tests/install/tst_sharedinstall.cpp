@@ -142,9 +142,12 @@ private slots:
         picture.fill(Qt::red);
         QVERIFY(picture.save(path, "BMP"));
         setMode(path, 0);
-        PictureBox box;
+        // A box on the screen reads its picture at once.
+        QWidget window;
+        auto *box = new PictureBox(&window);
+        window.show();
         try {
-            box.loadPicture(path);
+            box->loadPicture(path);
             QFAIL("an unreadable picture was loaded");
         } catch (const FatalError &error) {
             QVERIFY2(error.description.contains(QStringLiteral("Permission denied")), qPrintable(error.description));

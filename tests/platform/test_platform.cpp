@@ -1,6 +1,8 @@
 #include "controlarray.h"
+#include "failure.h"
 #include "picturebox.h"
 #include "pictureratio.h"
+#include "picturereader.h"
 #include "rounding.h"
 #include "settingsstore.h"
 #include "windowservices.h"
@@ -62,6 +64,58 @@ private slots:
             QCOMPARE(read.size(), QSize(7, 5));
             QCOMPARE(read.pixel(3, 2), qRgb(10, 200, 30));
         }
+    }
+
+    // Whichever way a picture is read to be shown, one that is missing or
+    // does not decode ends the program with the same message naming it; a
+    // paint is let finish first.
+    void unreadablePictureEndsTheProgramNamingIt_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("present");
+        for (const char *way : {"reader", "picture box", "while painting"})
+            for (const bool present : {false, true})
+                QTest::addRow("%s, %s", way, present ? "broken" : "missing") << QString::fromLatin1(way) << present;
+    }
+
+    void unreadablePictureEndsTheProgramNamingIt()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, present);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("7.gif"));
+        if (present) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("GIF89a, and then nothing of a picture");
+        }
+        QString reported;
+        setFatalErrorHandler([&reported](const QString &description) {
+            reported = description;
+            throw std::runtime_error("the program ends");
+        });
+        bool ended = false;
+        try {
+            if (way == QLatin1String("reader")) {
+                PictureReader::image(path, 1);
+            } else if (way == QLatin1String("picture box")) {
+                QWidget window;
+                auto *box = new PictureBox(&window);
+                window.show();
+                box->loadPicture(path);
+            } else {
+                const QImage none = PictureReader::imageWhilePainting(path, 1);
+                QVERIFY(none.isNull());
+                QVERIFY(reported.isEmpty());
+                QCoreApplication::sendPostedEvents();
+            }
+        } catch (const std::runtime_error &) {
+            ended = true;
+        }
+        setFatalErrorHandler({});
+        QVERIFY(ended);
+        QVERIFY2(reported.startsWith(QStringLiteral("Cannot load the picture \"%1\": ").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(reported));
     }
 
     // A prescaled copy is shown only on a screen of exactly its ratio, read
@@ -344,6 +398,35 @@ private slots:
         QCOMPARE(clicks.first().first().toInt(), 7);
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(80, 50));
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // A box sized to its picture takes the picture's size as the screen shows
+    // it, whatever the ratio it was drawn for: on a 2x screen a 66 x 21 button
+    // is a picture of 132 x 42 pixels.
+    void autoSizeTakesThePicturesShownSize_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("sunken");
+        QTest::addColumn<QSize>("boxSize");
+        QTest::newRow("1x") << 1.0 << false << QSize(66, 21);
+        QTest::newRow("1.5x") << 1.5 << false << QSize(66, 21);
+        QTest::newRow("2x") << 2.0 << false << QSize(66, 21);
+        QTest::newRow("2x sunken") << 2.0 << true << QSize(70, 25);
+    }
+
+    void autoSizeTakesThePicturesShownSize()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, sunken);
+        QFETCH(QSize, boxSize);
+        QPixmap picture(qRound(66 * ratio), qRound(21 * ratio));
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::blue);
+        PictureBox box;
+        box.setBorder(sunken ? PictureBox::Border::Sunken : PictureBox::Border::None);
+        box.setAutoSize(true);
+        box.setPicture(picture);
+        QCOMPARE(box.size(), boxSize);
     }
 
     void copyPictureFromDrawsAtThePixel()

@@ -31,6 +31,8 @@ namespace {
 
 const QString SettingsApplication = QStringLiteral("VIRadozi");
 const QString Caption = QStringLiteral("Pick States:    Press F1 for help");
+// A practice round is no game for the lists; the caption says so while it is played.
+const QString PracticeCaption = QStringLiteral("Practice:    Press F1 for help");
 const QString DoneText = QStringLiteral("Done!!");
 constexpr int EndOfGamePauseMs = 750;
 
@@ -322,8 +324,18 @@ void Form1::resetGame()
     GameState &state = game();
     GameRules::prepareGame(state, RandomSource::current());
     const bool capitals = state.playCapitals;
+    const QString &caption = state.isPracticeRound() ? PracticeCaption : Caption;
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    // Only the controls that take answers in this game are offered to screen
+    // readers to press: the map's shapes, or in Pick Names the name buttons.
+    const bool names = state.gameMode == PickNames;
+    const PictureBox::Role mapRole = names ? PictureBox::Role::Picture : PictureBox::Role::Button;
+    const PictureBox::Role nameRole = names ? PictureBox::Role::Button : PictureBox::Role::Picture;
 
     for (int n = 0; n < StateCount; ++n) {
+        Picture2[n]->setRole(mapRole);
+        Picture6[n]->setRole(mapRole);
         Picture6[n]->setVisible(capitals);
         Picture2[n]->setBackColor(stateColour(n));
         Picture2[n]->clearPicture();
@@ -331,6 +343,7 @@ void Form1::resetGame()
     }
     for (int n = 0; n < StateCount; ++n) {
         showButtonPicture(n, AssetKind::PlainButton);
+        Picture3[n]->setRole(nameRole);
         Picture3[n]->setAccessibleName(capitals ? state.capitalNames[n] : state.stateNames[n]);
     }
 

@@ -141,3 +141,10 @@ for scale in 1 1.5 2; do
     kill $pid
     wait $pid 2>/dev/null || true
 done
+
+# The review of a game with 30 misses, capitals played, at scale factors 1 and
+# 2: the review window itself, shown by the build's reviewshot with a game of
+# exactly that many misses (a played game cannot choose its misses).
+for scale in 1 2; do
+    QT_SCALE_FACTOR=$scale "$build/reviewshot" 30 1 "$out/review-30-scale$scale.png"
+done

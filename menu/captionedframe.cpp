@@ -1,5 +1,6 @@
 #include "captionedframe.h"
 
+#include "controlpaneaccessible.h"
 #include "fonts.h"
 
 #include <QAccessible>
@@ -28,7 +29,7 @@ constexpr int captionPadding = 4;
 QAccessibleInterface *groupForFrame(const QString &className, QObject *object)
 {
     if (className == QLatin1String("CaptionedFrame") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+        return new ControlPaneAccessible(static_cast<QWidget *>(object), QAccessible::Grouping);
     return nullptr;
 }
 } // namespace

@@ -1,6 +1,8 @@
 #include "form3.h"
 
 #include "captionedframe.h"
+#include "controlpaneaccessible.h"
+#include "facepair.h"
 #include "fonts.h"
 #include "form4.h"
 #include "gamestate.h"
@@ -16,6 +18,7 @@
 #include "settingsstore.h"
 #include "windowservices.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -106,6 +109,14 @@ void showPair(const ControlArray<PictureBox> &pair, int firstMember, bool second
         PictureBox::showInstead(first, other);
 }
 
+// The menu as a screen reader meets it: each button and box once.
+QAccessibleInterface *menuForScreenReaders(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("Form3") || !object || !object->isWidgetType())
+        return nullptr;
+    return new ControlPaneAccessible(static_cast<QWidget *>(object), QAccessible::Client);
+}
+
 } // namespace
 
 // The game each button starts.
@@ -129,6 +140,11 @@ Form3::Form3(QWidget *parent)
     // the controls take them when the window shows.
     PictureRatio::readAhead(firstPictures(), m_backgroundRatio);
 
+    static const bool paneInstalled = [] {
+        QAccessible::installFactory(menuForScreenReaders);
+        return true;
+    }();
+    Q_UNUSED(paneInstalled);
     setWindowTitle(QStringLiteral("Tarvolo:   Press F1 for help"));
     setAccessibleName(QStringLiteral("Tarvolo"));
     // The background picture's words, which a screen reader cannot see.
@@ -194,6 +210,7 @@ void Form3::createButtons()
             face->setPressKeys(PictureBox::PressKeys::SpaceOrEnter);
         }
         showPair(faces, 0, false); // idle buttons show their raised face
+        new FacePair(raised, pressed);
     }
 
     for (const GameButton &button : gameButtons)
@@ -216,13 +233,14 @@ void Form3::setKeyboardOrder()
     };
     QWidget *previous = nullptr;
     for (const auto &[pair, firstMember] : stops) {
-        for (int member : {firstMember, firstMember + 1}) {
-            QWidget *face = (*pair)[member];
-            if (previous)
-                setTabOrder(previous, face);
-            previous = face;
-        }
+        // The faces' pair holds the focus for both.
+        QWidget *control = FacePair::of((*pair)[firstMember]);
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
     }
+    // From Exit, Tab goes round to the first game button.
+    setTabOrder(previous, FacePair::of(Picture2[0]));
     Picture2[0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -263,6 +281,7 @@ void Form3::createOptions()
             face->setPressKeys(PictureBox::PressKeys::SpaceOrEnter);
         }
         crossed->setChecked(true);
+        new FacePair(empty, crossed);
         // Only one face shows; a screen reader tells them apart by this.
         empty->setAccessibleDescription(QStringLiteral("off"));
         crossed->setAccessibleDescription(QStringLiteral("on"));

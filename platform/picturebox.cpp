@@ -15,9 +15,12 @@ PictureBox::PictureBox(QWidget *parent, int index)
     PictureBoxAccessible::install();
 }
 
+// Bright on the blue of every picture and on the menu's blue around them.
+const QColor PictureBox::FocusMarkColour(255, 214, 0);
+
 QRect PictureBox::focusFrame() const
 {
-    return rect().adjusted(3, 3, -4, -4);
+    return rect();
 }
 
 void PictureBox::setPressKeys(PressKeys keys)
@@ -252,11 +255,14 @@ void PictureBox::paintEvent(QPaintEvent *)
         painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
     }
     if (hasFocus()) {
-        // The focus mark: a dotted white frame three pixels inside the edge,
-        // clear of the pictures' bevels and readable on their blue.
-        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(focusFrame());
+        // The focus mark: a solid band over the bevel at the edge, where no
+        // picture has lettering, wide enough to see at a glance.
+        const QRect frame = focusFrame();
+        const int band = FocusMarkWidth;
+        painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), band), FocusMarkColour);
+        painter.fillRect(QRect(frame.left(), frame.bottom() - band + 1, frame.width(), band), FocusMarkColour);
+        painter.fillRect(QRect(frame.left(), frame.top(), band, frame.height()), FocusMarkColour);
+        painter.fillRect(QRect(frame.right() - band + 1, frame.top(), band, frame.height()), FocusMarkColour);
     }
 }
 

@@ -12,7 +12,7 @@
 // A double-click is one click: the second press of a double-click is not
 // reported. A box that acts as a button or a check box says so to screen
 // readers (with a press or toggle action) and may take the keyboard focus,
-// which it marks with a dotted frame; its keys then click it.
+// which it marks with a bright band along its edge; its keys then click it.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -83,8 +83,11 @@ public:
     // Tab reaches a box that keys can press; the focus mark shows where it is.
     void setPressKeys(PressKeys keys);
     PressKeys pressKeys() const { return m_pressKeys; }
-    // Where the focus mark is drawn: its outline runs along this rectangle's edge.
+    // Where the focus mark is drawn: a band this wide inside the box's edge,
+    // over the pictures' bevels and clear of their lettering.
     QRect focusFrame() const;
+    static constexpr int FocusMarkWidth = 2;
+    static const QColor FocusMarkColour;
 
     // A click as the mouse would give it: by key or by a screen reader.
     void click() { emit clicked(m_index); }

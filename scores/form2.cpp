@@ -31,7 +31,7 @@ Form2::Form2(QWidget *owner)
     : QDialog(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // A practice round is scored like a game but never stored; the caption says so.
+    // A practice round is not scored and never stored; the caption says so.
     setWindowTitle(game().isPracticeRound() ? QStringLiteral("Practice") : QStringLiteral("Your Score"));
     setWindowIcon(WindowServices::sharedIcon(QStringLiteral(":/art/icon.png")));
     setAccessibleName(windowTitle());
@@ -80,8 +80,11 @@ Form2::Form2(QWidget *owner)
 void Form2::showReview()
 {
     ReviewWindow review(this);
-    if (review.exec() != ReviewWindow::PracticeChosen)
+    if (review.exec() != ReviewWindow::PracticeChosen) {
+        // Back from the review, Enter is "Ok" again, not another review.
+        m_command2->setFocus(Qt::OtherFocusReason);
         return;
+    }
     emit practiceRequested();
     close();
 }

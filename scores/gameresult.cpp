@@ -9,10 +9,31 @@ constexpr Integer DemeritPerWrongState = 100;
 constexpr Integer MegaBonus = 500;
 } // namespace
 
-GameResult computeGameResult(const GameState &state)
+// A practice round says how it went, without bonuses or a score to compare
+// with the lists'.
+GameResult practiceResult(const GameState &state)
 {
     GameResult result;
-    // A full game asks all 48 states; a practice round only the states it practises.
+    result.lines << QStringLiteral("Your Time was ") + state.timeText
+                 << QStringLiteral("%1 of %2 %3 right")
+                        .arg(state.statesRight)
+                        .arg(state.questionCount)
+                        .arg(state.questionCount == 1 ? "State" : "States");
+    // Find All States asks a missed state again until it is right: its wrong answers are counted apart.
+    const qsizetype wrong = state.answerRecord.misses().size();
+    result.lines << (state.gameMode == FindAllStates && wrong > 0
+                         ? QStringLiteral("%1 wrong %2 on the way").arg(wrong).arg(wrong == 1 ? "answer" : "answers")
+                         : QString())
+                 << QString()
+                 << (state.gameAborted ? QStringLiteral("Practice Aborted") : QStringLiteral("Practice round: not scored"));
+    return result;
+}
+
+GameResult computeGameResult(const GameState &state)
+{
+    if (state.isPracticeRound())
+        return practiceResult(state);
+    GameResult result;
     const Integer statesInGame = state.questionCount;
     result.megaBonus = state.statesRight == statesInGame ? MegaBonus : 0;
     result.timeBonus = (TimeLimitSeconds - state.elapsedSeconds) * BonusPerSecond;

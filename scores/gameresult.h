@@ -16,5 +16,7 @@ struct GameResult
     QStringList lines; // result lines 1 to 5
 };
 
-// Reads statesRight, elapsedSeconds, timeText, gameMode and gameAborted.
+// Reads statesRight, elapsedSeconds, timeText, gameMode and gameAborted. A
+// practice round scores 0 and its lines tell how many of its states were
+// right and the time, with no bonuses.
 GameResult computeGameResult(const GameState &state);

@@ -1,5 +1,6 @@
 #include "highscores.h"
 
+#include "controlpaneaccessible.h"
 #include "fonts.h"
 #include "form2b.h"
 #include "highscorestore.h"
@@ -9,6 +10,7 @@
 #include "scorecolours.h"
 #include "windowservices.h"
 
+#include <QAccessible>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,12 +90,29 @@ void setCell(ScoreCell *cell, const char *column, int row, const QString &text)
     cell->setAccessibleName(QStringLiteral("%1, row %2: %3").arg(QLatin1String(column)).arg(row + 1).arg(cell->text()));
 }
 
+// The window as a screen reader meets it: the rows of the list that hold a
+// score, not the empty ones below them.
+QAccessibleInterface *listForScreenReaders(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("HighScores") || !object || !object->isWidgetType())
+        return nullptr;
+    return new ControlPaneAccessible(static_cast<QWidget *>(object), QAccessible::Dialog, [](const QWidget *child) {
+        const auto *cell = qobject_cast<const ScoreCell *>(child);
+        return !cell || !cell->cellText().isEmpty();
+    });
+}
+
 } // namespace
 
 HighScores::HighScores(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
+    static const bool paneInstalled = [] {
+        QAccessible::installFactory(listForScreenReaders);
+        return true;
+    }();
+    Q_UNUSED(paneInstalled);
     buildControls();
 
     // Load. Nothing ticks behind the name entry.

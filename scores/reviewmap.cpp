@@ -73,7 +73,10 @@ ReviewMap::ReviewMap(const StateAreas &areas, const AnswerRecord &record, bool c
     QList<LabelLayout::Request> requests;
     for (int n : std::as_const(m_missedStates))
         requests << LabelLayout::Request{n, labelSize(n)};
-    m_labels = LabelLayout(m_areas, m_missedStates, keepClear).place(requests);
+    const LabelLayout layout(m_areas, m_missedStates, keepClear);
+    m_labels = layout.place(requests, &m_unlabelled);
+    for (const LabelLayout::Placement &label : std::as_const(m_labels))
+        m_leaders << (label.leader ? layout.leaderLine(label) : QLineF());
 }
 
 void ReviewMap::readPictures()
@@ -100,6 +103,13 @@ QLineF ReviewMap::arrow(int miss) const
     QLineF line(m_areas.deepestPoint(answer.given), m_areas.deepestPoint(answer.asked));
     line.setLength(std::max<qreal>(0, line.length() - TipGap));
     return line;
+}
+
+void ReviewMap::setZoom(qreal zoom)
+{
+    m_zoom = std::clamp<qreal>(zoom, 0.1, 1);
+    setFixedSize((QSizeF(StateAreas::MapSize) * m_zoom).toSize());
+    update();
 }
 
 void ReviewMap::setHighlighted(int miss)
@@ -156,17 +166,12 @@ void ReviewMap::drawArrow(QPainter &painter, const QLineF &line, const QColor &c
     painter.drawEllipse(line.p1(), width + 1, width + 1);
 }
 
-void ReviewMap::drawLabel(QPainter &painter, const LabelLayout::Placement &label) const
+void ReviewMap::drawLabel(QPainter &painter, const LabelLayout::Placement &label, const QLineF &leader) const
 {
     const int n = label.state;
-    if (label.leader) {
-        QLineF leader(QRectF(label.box).center(), m_areas.deepestPoint(n));
-        // From the label's edge, stopping short of the state's heart.
-        const QPointF to = leader.pointAt(std::max<qreal>(0, 1 - TipGap / std::max<qreal>(1, leader.length())));
-        const QPointF from(std::clamp(to.x(), qreal(label.box.left()), qreal(label.box.right() + 1)),
-                           std::clamp(to.y(), qreal(label.box.top()), qreal(label.box.bottom() + 1)));
+    if (!leader.isNull()) {
         painter.setPen(QPen(MissedColour.darker(160), 1.2));
-        painter.drawLine(from, to);
+        painter.drawLine(leader);
     }
     painter.setPen(QPen(MissedColour.darker(160), 1));
     painter.setBrush(QColor(255, 255, 255, 235));
@@ -187,6 +192,10 @@ void ReviewMap::drawLabel(QPainter &painter, const LabelLayout::Placement &label
 void ReviewMap::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_zoom < 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(m_zoom, m_zoom);
+    }
     painter.drawPixmap(0, 0, m_map);
     for (int n : std::as_const(m_rightStates))
         for (const QRect &part : m_areas.area(n))
@@ -214,6 +223,6 @@ void ReviewMap::paintEvent(QPaintEvent *)
         drawArrow(painter, arrow(m_highlighted), HighlightColour.darker(130), 3);
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const LabelLayout::Placement &label : std::as_const(m_labels))
-        drawLabel(painter, label);
+    for (int i = 0; i < m_labels.size(); ++i)
+        drawLabel(painter, m_labels[i], m_leaders[i]);
 }

@@ -27,11 +27,21 @@ public:
     int highlighted() const { return m_highlighted; }
 
     const QList<LabelLayout::Placement> &labels() const { return m_labels; }
+    // The line leading to each label of labels() placed beside its state; null for one inside.
+    const QList<QLineF> &leaderLines() const { return m_leaders; }
+    // The missed states the map found no room to label, in the order missed.
+    const QList<int> &unlabelled() const { return m_unlabelled; }
     // Where an arrow leaves the state clicked and where it points, in map pixels.
     QLineF arrow(int miss) const;
 
     // The screen ratio the map and star pictures were read for.
     qreal pictureRatio() const { return m_pictureRatio; }
+    // Shows the whole map at this fraction of its size (at most 1), for a
+    // screen too small to hold it whole.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
+    // A point of the map in the widget's pixels.
+    QPointF fromMap(const QPointF &mapPoint) const { return mapPoint * m_zoom; }
 
 protected:
     bool event(QEvent *event) override;
@@ -42,7 +52,7 @@ private:
     QString labelText(int n) const;
     QSize labelSize(int n) const;
     void drawArrow(QPainter &painter, const QLineF &line, const QColor &colour, qreal width) const;
-    void drawLabel(QPainter &painter, const LabelLayout::Placement &label) const;
+    void drawLabel(QPainter &painter, const LabelLayout::Placement &label, const QLineF &leader) const;
     QPainterPath outline(int n) const;
 
     const StateAreas &m_areas;
@@ -54,5 +64,8 @@ private:
     QPixmap m_star;
     qreal m_pictureRatio = 0;
     QList<LabelLayout::Placement> m_labels;
+    QList<QLineF> m_leaders;
+    QList<int> m_unlabelled;
     int m_highlighted = -1;
+    qreal m_zoom = 1;
 };

@@ -1,6 +1,5 @@
 #include "reviewwindow.h"
 
-#include "clocktext.h"
 #include "gamestate.h"
 #include "reviewmap.h"
 #include "statecatalogue.h"
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,11 +27,23 @@ QString named(int n, bool capitals)
 
 QString ReviewWindow::missText(const RecordedAnswer &miss, bool capitals)
 {
-    const QString time = ClockText::fromElapsed(miss.clockSeconds).text();
+    const QString time = answerTime(miss.clockSeconds);
     const QString given = miss.control == AnswerControl::NameButton
         ? QStringLiteral("you clicked the name %1").arg(named(miss.given, capitals))
         : QStringLiteral("you clicked %1").arg(named(miss.given, capitals));
     return QStringLiteral("Asked %1, %2 \u2014 %3").arg(named(miss.asked, capitals), given, time);
+}
+
+QString ReviewWindow::answerTime(float clockSeconds)
+{
+    // To the hundredth, as the clock counts; the board clock's own rounding
+    // can read 00:02:100, so it is not used here.
+    const qint64 hundredths = qRound64(double(std::max(0.0f, clockSeconds)) * 100);
+    const qint64 minutes = hundredths / 6000;
+    const double seconds = double(hundredths % 6000) / 100;
+    if (minutes == 0)
+        return QStringLiteral("%1 s").arg(seconds, 0, 'f', 2);
+    return QStringLiteral("%1 min %2 s").arg(minutes).arg(seconds, 5, 'f', 2, QLatin1Char('0'));
 }
 
 ReviewWindow::ReviewWindow(QWidget *owner)
@@ -50,6 +62,14 @@ ReviewWindow::ReviewWindow(QWidget *owner)
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     frameLayout->addWidget(m_map);
+
+    // Labels the map had no room for are named here, rather than forced over others.
+    QStringList unlabelled;
+    for (int n : m_map->unlabelled())
+        unlabelled << named(n, state.playCapitals);
+    m_unlabelled = new QLabel(tr("Not labelled on the map: %1").arg(unlabelled.join(QStringLiteral(", "))), this);
+    m_unlabelled->setWordWrap(true);
+    m_unlabelled->setVisible(!unlabelled.isEmpty());
 
     auto *heading = new QLabel(tr("Your misses, in the order they happened:"), this);
     m_list = new QListWidget(this);
@@ -74,6 +94,7 @@ ReviewWindow::ReviewWindow(QWidget *owner)
     buttons->addWidget(m_close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
+    layout->addWidget(m_unlabelled);
     layout->addWidget(heading);
     layout->addWidget(m_list);
     layout->addLayout(buttons);
@@ -85,6 +106,31 @@ ReviewWindow::ReviewWindow(QWidget *owner)
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     m_list->viewport()->installEventFilter(this);
     m_list->setFocus();
+    fitScreen();
+}
+
+void ReviewWindow::fitScreen()
+{
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        return;
+    // Room for the title bar and the window's frame, which the window does not know before it is shown.
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    m_map->setZoom(1);
+    layout()->activate();
+    const QSize whole = layout()->totalSizeHint();
+    const QSize rest = whole - m_map->size();
+    const qreal zoom = std::min({qreal(1), qreal(room.width() - rest.width()) / StateAreas::MapSize.width(),
+                                 qreal(room.height() - rest.height()) / StateAreas::MapSize.height()});
+    m_map->setZoom(zoom);
+    layout()->activate();
+}
+
+void ReviewWindow::showEvent(QShowEvent *event)
+{
+    // The owner's screen may have changed since the window was made.
+    fitScreen();
+    QDialog::showEvent(event);
 }
 
 // The mouse leaving the list hands the highlight back to the row in focus.

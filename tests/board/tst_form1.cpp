@@ -716,6 +716,41 @@ private slots:
     }
 
     // What a screen reader hears of the board.
+    // A screen reader is offered a press only where a press answers: on the
+    // map's shapes in the games played on the map, on the name buttons in
+    // Pick Names; pressing it answers as a click would.
+    void pressIsOfferedWhereItAnswers_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Pick States") << int(PickStates);
+        QTest::newRow("Find All States") << int(FindAllStates);
+        QTest::newRow("Pick Names") << int(PickNames);
+    }
+    void pressIsOfferedWhereItAnswers()
+    {
+        QFETCH(int, mode);
+        game().playCapitals = true;
+        Form1 *board = startGame(GameMode(mode));
+        const bool onMap = mode != PickNames;
+        const auto offersPress = [](QWidget *control) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+            return face->actionInterface()
+                && face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+        };
+        for (int n = 0; n < StateCount; ++n) {
+            QCOMPARE(offersPress(board->Picture2[n]), onMap);
+            QCOMPARE(offersPress(board->Picture6[n]), onMap);
+            QCOMPARE(offersPress(board->Picture3[n]), !onMap);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(board->Picture2[0])->role(),
+                 onMap ? QAccessible::Button : QAccessible::Graphic);
+        const int asked = game().currentState;
+        PictureBox *control = onMap ? board->Picture2[asked] : board->Picture3[asked];
+        QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(game().answerRecord.answers.size(), 1);
+        QVERIFY(game().answerRecord.answers.first().right);
+    }
+
     void screenReaderHearsTheQuestionAndTheMarks()
     {
         Form1 *board = startGame(PickNames);

@@ -48,30 +48,37 @@ private slots:
         QTest::addColumn<QList<int>>("labelled");
         QTest::addColumn<bool>("capitals");
         QTest::addColumn<QList<QRect>>("keepClear");
+        QTest::addColumn<bool>("allPlaced"); // or some named as left out
         QList<int> all;
         for (int n = 0; n < StateCount; ++n)
             all << n;
         const QList<int> northEast{5, 6, 16, 17, 18, 26, 27, 36, 42};
-        QTest::newRow("every state") << all << false << QList<QRect>{};
-        QTest::newRow("every state with capitals") << all << true << QList<QRect>{};
-        QTest::newRow("the north-east") << northEast << true << QList<QRect>{};
+        QTest::newRow("every state") << all << false << QList<QRect>{} << false;
+        QTest::newRow("every state with capitals") << all << true << QList<QRect>{} << false;
+        QTest::newRow("the north-east") << northEast << true << QList<QRect>{} << true;
         // A band across Texas and Kansas, as an arrow would keep clear.
         QList<QRect> band;
         for (int x = 200; x < 420; x += 4)
             band << QRect(x, 300 - (x - 200) / 3, 9, 9);
-        QTest::newRow("around an arrow") << QList<int>{40, 13, 24, 36, 6} << false << band;
+        QTest::newRow("around an arrow") << QList<int>{40, 13, 24, 36, 6} << false << band << true;
     }
     void labelsNeverOverlap()
     {
         QFETCH(QList<int>, labelled);
         QFETCH(bool, capitals);
         QFETCH(QList<QRect>, keepClear);
+        QFETCH(bool, allPlaced);
         QList<LabelLayout::Request> requests;
         for (int n : labelled)
             requests << LabelLayout::Request{n, labelSize(n, capitals)};
-        const QList<LabelLayout::Placement> labels = LabelLayout(*m_areas, labelled, keepClear).place(requests);
+        QList<int> unplaced{-1};
+        const QList<LabelLayout::Placement> labels = LabelLayout(*m_areas, labelled, keepClear).place(requests, &unplaced);
 
-        QCOMPARE(labels.size(), labelled.size());
+        QCOMPARE(labels.size() + unplaced.size(), labelled.size());
+        if (allPlaced)
+            QCOMPARE(unplaced, QList<int>{});
+        for (const LabelLayout::Placement &label : labels)
+            QVERIFY(!unplaced.contains(label.state));
         const QRect map(QPoint(0, 0), StateAreas::MapSize);
         for (int i = 0; i < labels.size(); ++i) {
             const LabelLayout::Placement &label = labels[i];
@@ -83,14 +90,14 @@ private slots:
                          qPrintable(name + " overlaps " + StateCatalogue::stateName(labels[j].state)));
             for (const QRect &kept : keepClear)
                 QVERIFY2(!label.box.intersects(kept), qPrintable(name));
-            // No label covers any labelled state's outline: inside its own
-            // state it keeps off the border, other labelled states it leaves alone.
+            // No label covers another labelled state: inside its own state
+            // it keeps off the border; beside it, it may cover the state's edge.
             for (int n : labelled) {
                 const QRegion area = m_areas->area(n);
                 if (n == label.state && !label.leader) {
                     const QRect grown = label.box.adjusted(-1, -1, 1, 1);
                     QVERIFY2(area.intersected(grown) == QRegion(grown), qPrintable(name));
-                } else {
+                } else if (n != label.state) {
                     QVERIFY2(!area.intersects(label.box), qPrintable(name + " covers " + StateCatalogue::stateName(n)));
                 }
             }

@@ -1,4 +1,5 @@
 #include "captionedframe.h"
+#include "facepair.h"
 #include "fonts.h"
 #include "form3.h"
 #include "form4.h"
@@ -7,6 +8,7 @@
 #include "letteredlabel.h"
 #include "menutestenvironment.h"
 #include "settingsstore.h"
+#include "../platform/focusmarkcheck.h"
 
 #include <QAccessible>
 #include <QTimer>
@@ -110,6 +112,7 @@ private slots:
     void keysToggleTheFocusedBox_data();
     void keysToggleTheFocusedBox();
     void focusIsMarkedInsideTheControl();
+    void screenReaderMeetsEachControlOnce();
     void doubleClickOnABoxTogglesOnce();
     void screenReadersSeeButtonsAndCheckBoxes();
 
@@ -419,14 +422,14 @@ void TestForm3::tabGoesThroughButtonsAndBoxesInReadingOrder()
     menu.show();
     QVERIFY(QTest::qWaitForWindowActive(&menu));
     const QList<QWidget *> stops = tabStops(menu);
-    QCOMPARE(QApplication::focusWidget(), menu.Picture2[0]); // the first button at the start
+    QCOMPARE(QApplication::focusWidget(), FacePair::of(menu.Picture2[0])); // the first button at the start
     for (int i = 1; i <= stops.size(); ++i) {
         QTest::keyClick(menu.windowHandle(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), stops[i % stops.size()]);
+        QCOMPARE(QApplication::focusWidget(), FacePair::of(stops[i % stops.size()]));
     }
     for (int i = stops.size() - 1; i >= 0; --i) {
         QTest::keyClick(menu.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), stops[i]);
+        QCOMPARE(QApplication::focusWidget(), FacePair::of(stops[i]));
     }
 }
 
@@ -449,7 +452,8 @@ void TestForm3::keysToggleTheFocusedBox()
     const OptionBox &option = optionBoxes[row];
     for (int tab = 0; tab < 3 + row; ++tab)
         QTest::keyClick(menu.windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), visibleMember(menu, option));
+    QWidget *control = QApplication::focusWidget();
+    QCOMPARE(control, FacePair::of(visibleMember(menu, option)));
     const bool before = game().*option.flag;
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     for (bool expected : {!before, before}) {
@@ -457,8 +461,9 @@ void TestForm3::keysToggleTheFocusedBox()
         QCOMPARE(game().*option.flag, expected);
         QVERIFY(boxShows(menu, option, expected));
         QCOMPARE(stored(option.key), expected ? QStringLiteral("True") : QStringLiteral("False"));
-        // The focus stays on the box, now on its other face.
-        QCOMPARE(QApplication::focusWidget(), visibleMember(menu, option));
+        // The focus stays on the box, whose other face now shows the mark.
+        QCOMPARE(QApplication::focusWidget(), control);
+        QVERIFY(visibleMember(menu, option)->hasFocus());
     }
 }
 
@@ -467,35 +472,19 @@ void TestForm3::focusIsMarkedInsideTheControl()
     Form3 menu;
     menu.show();
     QVERIFY(QTest::qWaitForWindowActive(&menu));
-    for (PictureBox *control : {menu.Picture2[0], visibleMember(menu, optionBoxes[0])}) {
+    QList<PictureBox *> controls{menu.Picture2[0], menu.Picture4[0], menu.Picture3[0], menu.Picture6[0], menu.Picture7[0]};
+    for (const OptionBox &option : optionBoxes)
+        controls << visibleMember(menu, option);
+    for (PictureBox *control : std::as_const(controls)) {
         control->setFocus();
+        QVERIFY(control->hasFocus());
         const QImage marked = control->grab().toImage();
         menu.hyperlink->setFocus(); // takes the focus away; a label is no stop
         menu.setFocus();
         QVERIFY(!control->hasFocus());
         const QImage plain = control->grab().toImage();
-        QCOMPARE(marked.size(), plain.size());
-        // The mark is a white dotted frame inside the edge, seen on all four
-        // sides, and nothing else changes.
-        const QRect frame = control->focusFrame();
-        const QRect outline(frame.topLeft(), frame.size() + QSize(1, 1)); // a one-pixel pen's outline
-        int left = 0, right = 0, top = 0, bottom = 0;
-        for (int y = 0; y < plain.height(); ++y) {
-            for (int x = 0; x < plain.width(); ++x) {
-                if (marked.pixel(x, y) == plain.pixel(x, y))
-                    continue;
-                const bool onFrame = ((x == outline.left() || x == outline.right()) && y >= outline.top() && y <= outline.bottom())
-                    || ((y == outline.top() || y == outline.bottom()) && x >= outline.left() && x <= outline.right());
-                QVERIFY2(onFrame, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-                QCOMPARE(QColor(marked.pixel(x, y)), QColor(Qt::white));
-                left += x == outline.left();
-                right += x == outline.right();
-                top += y == outline.top();
-                bottom += y == outline.bottom();
-            }
-        }
-        QVERIFY(left >= outline.height() / 3 && right >= outline.height() / 3);
-        QVERIFY(top >= outline.width() / 3 && bottom >= outline.width() / 3);
+        const QString fault = focusMarkFault(marked, plain);
+        QVERIFY2(fault.isEmpty(), qPrintable(control->accessibleName() + ": " + fault));
     }
 }
 
@@ -561,6 +550,65 @@ void TestForm3::screenReadersSeeButtonsAndCheckBoxes()
         QCOMPARE(text->role(), QAccessible::StaticText);
         QVERIFY(!text->text(QAccessible::Name).isEmpty());
     }
+}
+
+namespace {
+QList<QAccessibleInterface *> accessibleTree(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> all;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface *child = root->child(i))
+            all << child << accessibleTree(child);
+    return all;
+}
+
+} // namespace
+
+// A screen reader walking the menu meets each button and box once, and
+// toggling the box it is on changes that object's checked state, with no
+// move of the focus.
+void TestForm3::screenReaderMeetsEachControlOnce()
+{
+    Form3 menu;
+    menu.setProgramEnding({});
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&menu);
+    QStringList controls;
+    for (QAccessibleInterface *object : accessibleTree(window))
+        if (object->role() == QAccessible::Button || object->role() == QAccessible::CheckBox) {
+            controls << object->text(QAccessible::Name);
+            QVERIFY(!object->state().invisible);
+        }
+    QStringList expected{"Pick States", "Find All States", "Pick Names", "High Scores", "Exit"};
+    for (const OptionBox &option : optionBoxes)
+        expected << option.caption;
+    std::sort(controls.begin(), controls.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(controls, expected);
+
+    for (int tab = 0; tab < 3; ++tab)
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Tab);
+    const OptionBox &option = optionBoxes[0];
+    QAccessibleInterface *focused = window->focusChild();
+    QVERIFY(focused);
+    QCOMPARE(focused->role(), QAccessible::CheckBox);
+    QCOMPARE(focused->text(QAccessible::Name), option.caption);
+    const QAccessible::Id id = QAccessible::uniqueId(focused);
+    QVERIFY(accessibleTree(window).contains(focused));
+    const bool before = game().*option.flag;
+    QCOMPARE(bool(focused->state().checked), before);
+
+    QTest::keyClick(menu.windowHandle(), Qt::Key_Space);
+    QCOMPARE(game().*option.flag, !before);
+    QCOMPARE(QAccessible::uniqueId(window->focusChild()), id);
+    QCOMPARE(bool(focused->state().checked), !before);
+
+    // Toggled by the screen reader itself: the same object changes again.
+    focused->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(game().*option.flag, before);
+    QCOMPARE(QAccessible::uniqueId(window->focusChild()), id);
+    QCOMPARE(bool(focused->state().checked), before);
 }
 
 QTEST_MAIN(TestForm3)

@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "form2b.h"
+#include "facepair.h"
 #include "form3.h"
 #include "highscores.h"
 #include "highscorestore.h"
@@ -559,19 +560,19 @@ void TestGameFlow::keyboardAloneStartsAGameAndShowsTheScores()
 
     QTest::keyClick(menu, Qt::Key_Tab);
     QTest::keyClick(menu, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_menu->Picture3[0]);
+    QCOMPARE(QApplication::focusWidget(), FacePair::of(m_menu->Picture3[0]));
     QTest::keyClick(menu, Qt::Key_Return);
     QCOMPARE(windows, (QStringList{"Form1", "Form2"}));
     QCOMPARE(game().gameMode, Integer(PickNames));
     QVERIFY(game().gameAborted);
     QVERIFY(raisedFaceShown(m_menu->Picture3));
-    QCOMPARE(m_menu->focusWidget(), m_menu->Picture3[0]); // the focus is where it was
+    QCOMPARE(m_menu->focusWidget(), FacePair::of(m_menu->Picture3[0])); // the focus is where it was
 
     m_menu->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
     for (int tab = 0; tab < 4; ++tab)
         QTest::keyClick(menu, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_menu->Picture6[0]);
+    QCOMPARE(QApplication::focusWidget(), FacePair::of(m_menu->Picture6[0]));
     QTest::keyClick(menu, Qt::Key_Space);
     QCOMPARE(windows, (QStringList{"Form1", "Form2", "HighScores"}));
     QVERIFY(raisedFaceShown(m_menu->Picture6));
@@ -592,7 +593,9 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
     };
     QList<Integer> practised;
+    QStringList boardCaptions;
     Player player([&](int answered) {
+        boardCaptions << QApplication::activeModalWidget()->windowTitle();
         if (answered < 3) {
             wrongClicks.append({game().currentState, (game().currentState + 17) % 48});
             return Answer::Wrong;
@@ -640,9 +643,24 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
         review->missList()->setCurrentRow(-1); // no pair highlighted
         const QImage map = review->map()->grab().toImage();
         const StateAreas areas = StateAreas::fromAssetTree();
+        // Where a point of the map is shown; the map shrinks on a small screen.
+        const auto shown = [&](const QPointF &point) {
+            return (review->map()->fromMap(point) * map.devicePixelRatio()).toPoint();
+        };
+        // On a shrunken map an arrow is thinner than its halo's blend: its
+        // darkest pixel next to the point is its colour.
+        const auto onArrow = [&](const QImage &image, const QPointF &point) {
+            const QPoint centre = shown(point);
+            QRgb darkest = image.pixel(centre);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (qGray(image.pixel(centre + QPoint(dx, dy))) < qGray(darkest))
+                        darkest = image.pixel(centre + QPoint(dx, dy));
+            return darkest;
+        };
         for (int miss = 0; miss < wrongClicks.size(); ++miss) {
-            askedPixels << map.pixel(areas.deepestPoint(wrongClicks[miss].asked));
-            arrowPixels << map.pixel(review->map()->arrow(miss).pointAt(0.5).toPoint());
+            askedPixels << map.pixel(shown(areas.deepestPoint(wrongClicks[miss].asked)));
+            arrowPixels << onArrow(map, review->map()->arrow(miss).pointAt(0.5));
         }
         // An arrow is drawn over the states it leaves and crosses (the widest
         // part, its head, reaches 4 pixels from its line): their hearts take its colour.
@@ -653,14 +671,14 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
                     underArrows << n;
         // Every other state's heart: red exactly when missed.
         for (int n = 0; n < 48; ++n)
-            if (!underArrows.contains(n) && map.pixel(areas.deepestPoint(n)) == ReviewMap::MissedColour.rgb())
+            if (!underArrows.contains(n) && map.pixel(shown(areas.deepestPoint(n))) == ReviewMap::MissedColour.rgb())
                 redStates << n;
         // Moving to a row by keyboard highlights its pair.
         review->missList()->setFocus();
         review->missList()->setCurrentRow(0);
         QTest::keyClick(review->missList(), Qt::Key_Down);
         highlightedOnFocus = review->map()->highlighted();
-        highlightedArrow = review->map()->grab().toImage().pixel(review->map()->arrow(1).pointAt(0.5).toPoint());
+        highlightedArrow = review->map()->grab().toImage().pixel(shown(review->map()->arrow(1).pointAt(0.5)));
         // "Practice these" by keyboard.
         review->practiceButton()->setFocus();
         QTest::keyClick(review->practiceButton(), Qt::Key_Space);
@@ -679,7 +697,7 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
                                      .arg(StateCatalogue::stateName(wrongClicks[miss].asked),
                                           StateCatalogue::stateName(wrongClicks[miss].clicked));
         QVERIFY2(rows[miss].startsWith(expected), qPrintable(rows[miss]));
-        QVERIFY2(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d+$")).match(rows[miss]).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("\\d+\\.\\d\\d s$")).match(rows[miss]).hasMatch(),
                  qPrintable(rows[miss]));
         QCOMPARE(accessibleRows[miss], rows[miss]);
     }
@@ -706,7 +724,13 @@ void TestGameFlow::reviewShowsTheMissesAndPractisesThem()
     std::sort(missed.begin(), missed.end());
     QCOMPARE(QList<int>(practised.begin(), practised.end()), missed);
     QCOMPARE(player.answered, 48 + 3);
-    QCOMPARE(player.resultLines.at(1), QStringLiteral("0 States wrong = -0 points"));
+    // Its results: how many of its states were right and the time, no bonus and no score.
+    QVERIFY2(player.resultLines.at(0).startsWith(QStringLiteral("Your Time was ")), qPrintable(player.resultLines.at(0)));
+    QCOMPARE(player.resultLines.mid(1), (QStringList{"3 of 3 States right", "", "", "Practice round: not scored"}));
+    // The board says "Practice" while the round is played, and no longer after it.
+    QCOMPARE(boardCaptions.size(), 48 + 3);
+    QCOMPARE(boardCaptions.first(), QStringLiteral("Pick States:    Press F1 for help"));
+    QCOMPARE(boardCaptions.mid(48), QStringList(3, QStringLiteral("Practice:    Press F1 for help")));
     QVERIFY(!reviewShownAfterPractice);
     QVERIFY(!scoresBeforePractice.isEmpty());
     QCOMPARE(readScores(), scoresBeforePractice);

@@ -6,6 +6,7 @@
 #include "scorecell.h"
 #include "storefixture.h"
 #include "windowservices.h"
+#include "../platform/focusmarkcheck.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -457,7 +458,8 @@ private slots:
     }
 
     // A screen reader finds the erase buttons as buttons it can press, and
-    // reads the rows in order, each as rank and name, time, score.
+    // reads the rows that hold a score in order, each as rank and name, time,
+    // score, and no empty row.
     void screenReadersReadRowsAndButtons()
     {
         fillList(PickNames, 3);
@@ -477,7 +479,7 @@ private slots:
             if (qobject_cast<ScoreCell *>(child->object()))
                 cells << child->text(QAccessible::Name);
         }
-        QCOMPARE(cells.size(), 3 * HighScores::Rows);
+        QCOMPARE(cells.size(), 3 * 3); // the empty rows below the three are not read out
         for (int r = 0; r < 3; ++r) {
             QCOMPARE(cells[3 * r], window.label1(r)->accessibleName());
             QCOMPARE(cells[3 * r + 1], window.label2(r)->accessibleName());
@@ -488,6 +490,29 @@ private slots:
             QVERIFY(cells[3 * r + 2].endsWith(window.label7(r)->cellText()));
             QVERIFY(!window.label7(r)->cellText().isEmpty());
         }
+    }
+
+    // Tab to an erase button: its focus mark is a band at the edge, plainly
+    // seen and clear of the button's lettering.
+    void eraseButtonFocusMarkClearOfLettering()
+    {
+        game().gameMode = PickStates;
+        game().showScoresOnly = 1;
+        HighScores window(&m_menu);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (int b = 1; b <= 3; ++b) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            PictureBox *face = window.eraseFace(b, 0);
+            QVERIFY(face->hasFocus());
+            const QImage marked = face->grab().toImage();
+            window.setFocus();
+            const QImage plain = face->grab().toImage();
+            face->setFocus();
+            const QString fault = focusMarkFault(marked, plain);
+            QVERIFY2(fault.isEmpty(), qPrintable(face->accessibleName() + ": " + fault));
+        }
+        window.timer1()->stop();
     }
 
 private:

@@ -91,34 +91,62 @@ private slots:
         QCOMPARE(result.lines.mid(1), lines);
     }
 
+    // A practice round tells how many of its states were right and the time;
+    // no bonus, no score to set against the lists.
     void practiceRoundCountsItsOwnStates_data()
     {
-        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<Integer>>("questions");
         QTest::addColumn<int>("statesRight");
+        QTest::addColumn<int>("wrongClicks");
+        QTest::addColumn<bool>("aborted");
         QTest::addColumn<QStringList>("lines"); // lines 2 to 5
         QTest::newRow("one of three wrong")
-            << 3 << 2 << QStringList{"1 States wrong = -100 points", "Time Bonus = 1500 points",
-                                     "Mega Bonus for All States = 0 points", "Your Score = 1400 points"};
-        QTest::newRow("all three right")
-            << 3 << 3 << QStringList{"0 States wrong = -0 points", "Time Bonus = 1500 points",
-                                     "Mega Bonus for All States = 500 points", "Your Score = 2000 points"};
+            << int(PickStates) << QList<Integer>{4, 9, 30} << 2 << 1 << false
+            << QStringList{"2 of 3 States right", "", "", "Practice round: not scored"};
+        QTest::newRow("a single state, right: no mega bonus")
+            << int(PickNames) << QList<Integer>{12} << 1 << 0 << false
+            << QStringList{"1 of 1 State right", "", "", "Practice round: not scored"};
+        QTest::newRow("find all: the wrong answers on the way")
+            << int(FindAllStates) << QList<Integer>{4, 9} << 2 << 3 << false
+            << QStringList{"2 of 2 States right", "3 wrong answers on the way", "", "Practice round: not scored"};
+        QTest::newRow("aborted")
+            << int(PickStates) << QList<Integer>{4, 9, 30} << 1 << 0 << true
+            << QStringList{"1 of 3 States right", "", "", "Practice Aborted"};
     }
     void practiceRoundCountsItsOwnStates()
     {
-        QFETCH(int, questions);
+        QFETCH(int, mode);
+        QFETCH(QList<Integer>, questions);
         QFETCH(int, statesRight);
+        QFETCH(int, wrongClicks);
+        QFETCH(bool, aborted);
         QFETCH(QStringList, lines);
         QWidget menu;
-        game().gameMode = PickStates;
-        game().practiceQuestions = {4, 9, 30};
-        game().questionCount = Integer(questions);
+        game().gameMode = Integer(mode);
+        game().practiceQuestions = questions;
+        game().questionCount = Integer(questions.size());
         game().statesRight = Integer(statesRight);
-        game().elapsedSeconds = 30;
-        auto *results = new Form2(&menu);
+        game().gameAborted = aborted;
+        game().elapsedSeconds = 3.5f;
+        game().timeText = QStringLiteral("00:03:50");
+        game().score = 777;
+        for (int i = 0; i < wrongClicks; ++i)
+            game().answerRecord.answers.append({questions.first(), Integer(44), AnswerControl::StateWindow, false, 1.0f});
+        QPointer<Form2> results = new Form2(&menu);
         QCOMPARE(results->windowTitle(), QStringLiteral("Practice"));
+        QCOMPARE(results->label2(1)->text(), QStringLiteral("Your Time was 00:03:50"));
         for (int line = 2; line <= 5; ++line)
             QCOMPARE(results->label2(line)->text(), lines.at(line - 2));
-        delete results;
+        QCOMPARE(game().score, 0);
+        // Shown: "Ok" closes it as after a game.
+        QTimer::singleShot(0, this, [] {
+            auto *shown = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            QTest::mouseClick(shown->command2(), Qt::LeftButton);
+        });
+        WindowServices::showModal(results);
+        QVERIFY(results.isNull());
     }
 
     void missTextSaysWhatWasAskedAndGiven_data()
@@ -127,14 +155,14 @@ private slots:
         QTest::addColumn<bool>("capitals");
         QTest::addColumn<QString>("text");
         QTest::newRow("state window")
-            << int(AnswerControl::StateWindow) << false << QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 00:42:10");
+            << int(AnswerControl::StateWindow) << false << QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 42.10 s");
         QTest::newRow("star, capitals") << int(AnswerControl::Star) << true
-                                        << QStringLiteral("Asked Lincoln (Nebraska), you clicked Topeka (Kansas) \u2014 00:42:10");
+                                        << QStringLiteral("Asked Lincoln (Nebraska), you clicked Topeka (Kansas) \u2014 42.10 s");
         QTest::newRow("name button")
-            << int(AnswerControl::NameButton) << false << QStringLiteral("Asked Nebraska, you clicked the name Kansas \u2014 00:42:10");
+            << int(AnswerControl::NameButton) << false << QStringLiteral("Asked Nebraska, you clicked the name Kansas \u2014 42.10 s");
         QTest::newRow("name button, capitals")
             << int(AnswerControl::NameButton) << true
-            << QStringLiteral("Asked Lincoln (Nebraska), you clicked the name Topeka (Kansas) \u2014 00:42:10");
+            << QStringLiteral("Asked Lincoln (Nebraska), you clicked the name Topeka (Kansas) \u2014 42.10 s");
     }
     void missTextSaysWhatWasAskedAndGiven()
     {
@@ -159,9 +187,12 @@ private slots:
         review.missList()->setCurrentRow(-1);
         const QImage map = review.map()->grab().toImage();
         const StateAreas areas = StateAreas::fromAssetTree();
-        QCOMPARE(QColor(map.pixel(areas.deepestPoint(24))), ReviewMap::MissedColour);
-        QCOMPARE(QColor(map.pixel(areas.deepestPoint(40))), ReviewMap::RightColour);
-        QCOMPARE(QColor(map.pixel(areas.deepestPoint(13))), QColor(map.pixel(areas.deepestPoint(12))));
+        const auto shown = [&](int n) {
+            return QColor(map.pixel((review.map()->fromMap(areas.deepestPoint(n)) * map.devicePixelRatio()).toPoint()));
+        };
+        QCOMPARE(shown(24), ReviewMap::MissedColour);
+        QCOMPARE(shown(40), ReviewMap::RightColour);
+        QCOMPARE(shown(13), shown(12));
         QCOMPARE(review.map()->labels().size(), 1);
         QCOMPARE(review.map()->labels()[0].state, 24);
         QCOMPARE(review.map()->accessibleDescription(), QStringLiteral("Missed in red: Nebraska"));
@@ -211,7 +242,7 @@ private slots:
         });
         WindowServices::showModal(results);
         QVERIFY(results.isNull());
-        QCOMPARE(seen, (QStringList{QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 00:02:50"),
+        QCOMPARE(seen, (QStringList{QStringLiteral("Asked Nebraska, you clicked Kansas \u2014 2.50 s"),
                                     QStringLiteral("Your Score")}));
         QCOMPARE(practiceRequests, 1);
     }
@@ -288,6 +319,73 @@ private slots:
             shown << results.label2(line)->text();
         QCOMPARE(read, shown);
         QCOMPARE(read.at(1), QStringLiteral("Your Time was 01:35:25"));
+    }
+
+    // Back from the review, closed either way, Enter is "Ok": the window
+    // closes and no second review opens.
+    void enterIsOkAfterTheReview_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Close clicked") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void enterIsOkAfterTheReview()
+    {
+        QFETCH(bool, byEscape);
+        ProgramFolder::setPath(QStringLiteral(TARVOLO_PROGRAM_FOLDER));
+        fillCatalogue(game());
+        game().gameMode = PickStates;
+        game().answerRecord.answers = {{24, 13, AnswerControl::StateWindow, false, 2.5f}};
+        QWidget menu;
+        QPointer<Form2> results = new Form2(&menu);
+        int reviews = 0;
+        bool focusOnOk = false;
+        bool closedByEnter = false;
+        bool reviewClosed = false;
+        const auto reopened = std::make_shared<int>(0);
+        QTimer::singleShot(0, this, [] {
+            auto *shown = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+            shown->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            QPushButton *review = shown->reviewButton();
+            QTest::mouseClick(review, Qt::LeftButton, Qt::NoModifier, review->rect().center());
+        });
+        answerModal<ReviewWindow>([&](ReviewWindow *review) {
+            ++reviews;
+            if (byEscape)
+                QTest::keyClick(review, Qt::Key_Escape);
+            else
+                QTest::mouseClick(review->closeButton(), Qt::LeftButton, Qt::NoModifier,
+                                  review->closeButton()->rect().center());
+            reviewClosed = !review->isVisible();
+            review->reject(); // so a key that failed cannot hang the test
+            answerModal<Form2>([&](Form2 *again) {
+                // The window manager hands the activation back to the results.
+                again->activateWindow();
+                if (!QTest::qWaitForWindowActive(again))
+                    return again->close(), void();
+                focusOnOk = QApplication::focusWidget() == again->command2();
+                // A review that opens again over this window is counted and closed.
+                QPointer<Form2> owner = again;
+                answerModal<ReviewWindow>([owner, reopened](ReviewWindow *second) {
+                    if (owner && second->parentWidget() == owner) {
+                        ++*reopened;
+                        second->reject();
+                    }
+                }, 50);
+                QTest::keyClick(again->windowHandle(), Qt::Key_Return);
+                closedByEnter = results.isNull() || !again->isVisible();
+                if (!closedByEnter)
+                    again->close();
+            });
+        });
+        WindowServices::showModal(results);
+        QVERIFY(results.isNull());
+        QVERIFY(reviewClosed);
+        QCOMPARE(reviews, 1);
+        QCOMPARE(*reopened, 0);
+        QVERIFY(focusOnOk);
+        QVERIFY(closedByEnter);
     }
 
     // Enter and Escape are "Ok" too: the window is left by keyboard alone.

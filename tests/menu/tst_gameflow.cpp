@@ -919,6 +919,8 @@ void TestGameFlow::practiseDuePlaysTheDueCardsInTheirGame()
         capitals << game().playCapitals;
         return Answer::Right;
     });
+    QString boardCaption;
+    player.atGameStart = [&](Form1 *board) { boardCaption = board->windowTitle(); };
     QString caption;
     player.atResults = [&](Form2 *results) {
         caption = results->windowTitle();
@@ -929,7 +931,10 @@ void TestGameFlow::practiseDuePlaysTheDueCardsInTheirGame()
 
     QVERIFY(!player.unclickableState);
     QCOMPARE(player.windows, (QStringList{"Form1", "Form2"}));
+    QVERIFY2(boardCaption.startsWith(QStringLiteral("Practice")), qPrintable(boardCaption));
     QCOMPARE(caption, QStringLiteral("Practice"));
+    QCOMPARE(player.resultLines.at(1), QStringLiteral("%1 of %1 States right").arg(missed.size()));
+    QCOMPARE(player.resultLines.at(4), QStringLiteral("Practice round: not scored"));
     QCOMPARE(asked, dueStates);
     QCOMPARE(modes, QSet<int>{mode});
     QCOMPARE(capitals, QSet<bool>{capitalsPlayed});

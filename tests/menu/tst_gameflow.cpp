@@ -786,6 +786,19 @@ void TestGameFlow::practiceMissesArePractisedAgain()
     QCOMPARE(namesIn(FindAllStates).size(), 1); // only the game itself was stored
     QCOMPARE(readScores(), scoresAfterGame);
     QVERIFY(raisedFaceShown(m_menu->Picture4));
+
+    // The history keeps the game and both practice rounds, every answer once.
+    AnswerHistory &history = m_menu->roundFlow()->history();
+    QList<PlayedGame> games;
+    QVERIFY2(history.readGames(games), qPrintable(history.errorString()));
+    QCOMPARE(games.size(), 3);
+    QCOMPARE((QList<bool>{games[0].practice, games[1].practice, games[2].practice}), (QList<bool>{false, true, true}));
+    Progress progress;
+    QVERIFY(history.read(progress));
+    int answers = 0;
+    for (int n = 0; n < StateCount; ++n)
+        answers += progress.memory(Card{CardKind::FindByName, n}).asked;
+    QCOMPARE(answers, player.answered);
 }
 
 void TestGameFlow::closingTheBoardAbortsAndBuildsANewOne()

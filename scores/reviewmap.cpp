@@ -1,5 +1,7 @@
 #include "reviewmap.h"
 
+#include <QImage>
+
 #include "boardpictures.h"
 #include "fonts.h"
 #include "statecatalogue.h"
@@ -84,6 +86,16 @@ void ReviewMap::readPictures()
     m_pictureRatio = devicePixelRatio();
     m_map = BoardPictures::design(QStringLiteral(":/art/map.png"), m_pictureRatio);
     m_star = BoardPictures::design(QStringLiteral(":/art/star.png"), m_pictureRatio);
+    // The board cuts the star out of its black ground with its window's shape;
+    // here its black ground is left out.
+    QImage star = m_star.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < star.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(star.scanLine(y));
+        for (int x = 0; x < star.width(); ++x)
+            if (qRed(line[x]) == 0 && qGreen(line[x]) == 0 && qBlue(line[x]) == 0)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    m_star = QPixmap::fromImage(star);
 }
 
 bool ReviewMap::event(QEvent *event)

@@ -21,6 +21,16 @@
 
 #include "missedgame.h"
 
+// The review of the game just played, shown over its menu.
+ReviewWindow *showReview(QWidget &menu)
+{
+    menu.show();
+    auto *review = new ReviewWindow(&menu);
+    review->setAttribute(Qt::WA_DeleteOnClose);
+    review->show();
+    return review;
+}
+
 class TestReviewLayout : public QObject
 {
     Q_OBJECT
@@ -149,11 +159,8 @@ private slots:
     {
         playGameWithMisses(30, true);
         QWidget menu;
-        menu.show();
-        QPointer<ReviewWindow> review = new ReviewWindow(&menu);
-        review->setAttribute(Qt::WA_DeleteOnClose);
-        review->show();
-        QVERIFY(QTest::qWaitForWindowExposed(review));
+        QPointer<ReviewWindow> review = showReview(menu);
+        QVERIFY(review && QTest::qWaitForWindowExposed(review));
         const QRect free = review->screen()->availableGeometry();
         QVERIFY2(free.contains(review->geometry()),
                  qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(review->width()).arg(review->height())
@@ -181,6 +188,27 @@ private slots:
         QTest::mouseClick(review->closeButton(), Qt::LeftButton, Qt::NoModifier,
                           review->closeButton()->rect().center());
         QTRY_VERIFY(review.isNull());
+    }
+
+    // A missed capital's star shows on the state's red, not on a black square.
+    void starsShowWithoutTheirGround()
+    {
+        playGameWithMisses(12, true);
+        QWidget menu;
+        QPointer<ReviewWindow> review = showReview(menu);
+        QVERIFY(review && QTest::qWaitForWindowExposed(review));
+        const QImage shown = review->map()->grab().toImage();
+        int onRed = 0;
+        const QList<std::int16_t> missed = game().answerRecord.missedStates();
+        for (std::int16_t n : missed) {
+            // The star's corner, which its picture leaves black.
+            const QPointF corner = QPointF(StateCatalogue::state(n).starCorner) + QPointF(1, 1);
+            const QPoint pixel = (review->map()->fromMap(corner) * shown.devicePixelRatio()).toPoint();
+            onRed += QColor(shown.pixel(pixel)) == ReviewMap::MissedColour;
+        }
+        // Labels and arrows may lie over a few of them.
+        QVERIFY2(onRed > missed.size() / 2, qPrintable(QStringLiteral("%1 of %2").arg(onRed).arg(missed.size())));
+        review->close();
     }
 };
 

@@ -4,10 +4,7 @@
 #include "controlpaneaccessible.h"
 #include "facepair.h"
 #include "fonts.h"
-#include "form1.h"
-#include "form2.h"
 #include "form4.h"
-#include "gamerules.h"
 #include "gamestate.h"
 #include "highscores.h"
 #include "highscorestore.h"
@@ -18,7 +15,7 @@
 #include "pictureratio.h"
 #include "progresswindow.h"
 #include "picturereader.h"
-#include "randomsource.h"
+#include "roundflow.h"
 #include "settingsstore.h"
 #include "windowservices.h"
 
@@ -124,19 +121,17 @@ QAccessibleInterface *menuForScreenReaders(const QString &className, QObject *ob
 
 } // namespace
 
-// What differs between the three game buttons.
+// The game each button starts.
 struct Form3::GameButton
 {
     ControlArray<PictureBox> Form3::*faces;
-    GameMode mode; // also names the high-score table
-    bool namePlateShown;
-    bool flasherRunning;
+    GameMode mode;
 };
 
 const Form3::GameButton Form3::gameButtons[] = {
-    {&Form3::Picture2, PickStates, true, false},
-    {&Form3::Picture4, FindAllStates, true, false},
-    {&Form3::Picture3, PickNames, false, true},
+    {&Form3::Picture2, PickStates},
+    {&Form3::Picture4, FindAllStates},
+    {&Form3::Picture3, PickNames},
 };
 
 Form3::Form3(QWidget *parent)
@@ -159,6 +154,10 @@ Form3::Form3(QWidget *parent)
     WindowServices::setClientSize(this, 609, 472);
     // The background and its pieces cover every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_rounds = new RoundFlow(this);
+    connect(m_rounds, &RoundFlow::roundStarting, this, [this] { showGamePressed(true); });
+    connect(m_rounds, &RoundFlow::roundEnded, this, [this] { showGamePressed(false); });
 
     createButtons();
     createOptions();
@@ -187,7 +186,7 @@ Form3::~Form3() = default;
 
 Form1 *Form3::board() const
 {
-    return m_board;
+    return m_rounds->board();
 }
 
 void Form3::setProgramEnding(ProgramEnding ending)
@@ -332,57 +331,17 @@ void Form3::playGame(const GameButton &button)
 {
     if (isLeaving())
         return;
-    // A practice round of the misses, when the player asks for one, starts at
-    // once from here: no window nests deeper than in a game.
-    QList<Integer> questions;
-    do
-        questions = playRound(button, questions);
-    while (!questions.isEmpty());
-    game().practiceQuestions.clear();
+    m_playedButton = &button;
+    m_rounds->playGame(button.mode);
+    m_playedButton = nullptr;
 }
 
-// One game, or with questions a practice round of just those states, which
-// is timed and judged alike but changes no stored score.
-QList<Integer> Form3::playRound(const GameButton &button, const QList<Integer> &questions)
+void Form3::showGamePressed(bool pressed)
 {
-    const ControlArray<PictureBox> &faces = this->*button.faces;
-    GameState &state = game();
-    const bool practice = !questions.isEmpty();
-
-    if (!practice)
-        HighScoreStore::markScoresOld(button.mode);
-    showPair(faces, 0, true);
+    if (!m_playedButton)
+        return;
+    showPair(this->*m_playedButton->faces, 0, pressed);
     repaint();
-
-    state.gameAborted = false;
-    state.showScoresOnly = 0;
-    state.gameMode = button.mode;
-    state.practiceQuestions = questions;
-
-    // Building the board reads the asset tree; a missing file ends the program
-    // there, before the board is ever shown.
-    if (!m_board)
-        m_board = new Form1(this);
-    m_board->Picture5->setVisible(button.namePlateShown);
-    if (button.flasherRunning)
-        m_board->Timer2->start();
-    else
-        m_board->Timer2->stop();
-    m_board->resetGame();
-    WindowServices::showModal(m_board);
-
-    bool practiseMisses = false;
-    auto *results = new Form2(this);
-    connect(results, &Form2::practiceRequested, this, [&practiseMisses] { practiseMisses = true; });
-    WindowServices::showModal(results);
-    if (!state.gameAborted && !practice && HighScoreStore::scoresKept())
-        WindowServices::showModal(new HighScores(this));
-
-    showPair(faces, 0, false);
-    repaint();
-    if (!practiseMisses)
-        return {};
-    return GameRules::practiceOrder(state.answerRecord, RandomSource::current());
 }
 
 void Form3::showHighScores()
@@ -416,8 +375,9 @@ void Form3::showProgress()
     }
     showPair(Picture8, 0, false);
     repaint();
-    // Asked for practice: not yet played from here.
-    Q_UNUSED(due);
+    // The practice starts once the window is gone: no window nests deeper than in a game.
+    if (!due.isEmpty())
+        m_rounds->practiseDue(due);
 }
 
 void Form3::showHelp()

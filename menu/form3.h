@@ -6,7 +6,6 @@
 #include "picturebox.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -16,12 +15,13 @@ class Form1;
 class HyperlinkLabel;
 class LetteredLabel;
 class QTimer;
+class RoundFlow;
 
 // The main menu, first window of the program and the last to close. It starts
-// the three games, each as a nest of modal windows it owns (board, results,
-// high scores), switches the three options kept in the settings store, shows
-// the high scores alone and the player's progress, opens the help on F1 and
-// ends the program.
+// the three games, whose windows (board, results, high scores) its round flow
+// opens over it, switches the three options kept in the settings store, shows
+// the high scores alone and the player's progress (from which the flow
+// practises what is due), opens the help on F1 and ends the program.
 class Form3 : public QWidget
 {
     Q_OBJECT
@@ -39,6 +39,8 @@ public:
     // The board while it is loaded; it stays loaded between games until the
     // player closes it.
     Form1 *board() const;
+    // Plays the rounds the menu starts, and any other.
+    RoundFlow *roundFlow() const { return m_rounds; }
 
     // Image buttons: member 0 the raised face, member 1 the pressed face.
     ControlArray<PictureBox> Picture2; // "Pick States"
@@ -71,7 +73,7 @@ private:
     void createOptions();
     void setKeyboardOrder();
     void playGame(const GameButton &button);
-    QList<Integer> playRound(const GameButton &button, const QList<Integer> &questions);
+    void showGamePressed(bool pressed);
     void showHighScores();
     void showProgress();
     void showHelp();
@@ -84,7 +86,8 @@ private:
     std::array<QImage, MenuBackdrop::Pieces.size()> m_backdrop; // the background's pieces for the ratio of the menu's screen
     qreal m_backgroundRatio = 1;
     bool m_started = false; // shown for the first time
-    QPointer<Form1> m_board;
+    RoundFlow *m_rounds = nullptr;
+    const GameButton *m_playedButton = nullptr; // its pressed face shows while its rounds are played
     ProgramEnding m_programEnding;
     qint16 exitTicks = 0;
 };

@@ -29,6 +29,7 @@ public:
 
     bool isValid() const { return m_folder.isValid() && m_settings.isValid(); }
     QString programFolder() const { return m_folder.path(); }
+    QString settingsFolder() const { return m_settings.path(); }
 
     // Links the generated asset tree in, leaving out the named files (paths
     // relative to the program folder, e.g. "StatesUp/7.rgn").

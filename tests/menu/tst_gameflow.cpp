@@ -1,6 +1,7 @@
 // Whole games played from the menu through the real windows: the board, the
 // results, the name entry and the high-score window are answered as a player
 // would answer them, by clicking and typing into whichever window is modal.
+#include "answerhistory.h"
 #include "failure.h"
 #include "fonts.h"
 #include "form1.h"
@@ -11,11 +12,16 @@
 #include "highscores.h"
 #include "highscorestore.h"
 #include "menutestenvironment.h"
+#include "notice.h"
+#include "progresswindow.h"
 #include "reviewmap.h"
 #include "reviewwindow.h"
+#include "roundflow.h"
 #include "scorecell.h"
 #include "statecatalogue.h"
 
+#include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +29,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QScopeGuard>
 #include <QtTest>
@@ -86,6 +95,7 @@ public:
     // Takes over the results window, or the review; false leaves it to the player above.
     std::function<bool(Form2 *)> atResults;
     std::function<void(ReviewWindow *)> atReview;
+    std::function<void(ProgressWindow *)> atProgress;
 
 private:
     void look()
@@ -107,7 +117,10 @@ private:
             if (atReview)
                 atReview(review);
         }
-        else if (auto *entry = qobject_cast<Form2b *>(modal))
+        else if (auto *progress = qobject_cast<ProgressWindow *>(modal)) {
+            if (atProgress)
+                atProgress(progress);
+        } else if (auto *entry = qobject_cast<Form2b *>(modal))
             enterName(entry);
         else if (auto *scores = qobject_cast<HighScores *>(modal))
             readList(scores);
@@ -203,6 +216,44 @@ bool raisedFaceShown(const ControlArray<PictureBox> &button)
     return button[0]->isVisible() && !button[1]->isVisible();
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
+}
+
+// Every file under the folder, with what it holds.
+QMap<QString, QByteArray> folderBytes(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        files.insert(path, fileBytes(path));
+    }
+    return files;
+}
+
+// A round of the kind's game played an hour ago, as the history keeps it: the
+// states missed first, then the states answered right.
+bool keepPlayedRound(AnswerHistory &history, CardKind kind, const QList<int> &missed, const QList<int> &right)
+{
+    PlayedGame played;
+    played.gameMode = CardKinds::gameMode(kind);
+    played.capitals = CardKinds::playsCapitals(kind);
+    played.practice = true;
+    played.startedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const AnswerControl control = played.gameMode == PickNames ? AnswerControl::NameButton : AnswerControl::StateWindow;
+    AnswerRecord record;
+    float clock = 0;
+    for (int n : missed)
+        record.answers << RecordedAnswer{std::int16_t(n), std::int16_t((n + 1) % 48), control, false, clock += 3};
+    for (int n : right)
+        record.answers << RecordedAnswer{std::int16_t(n), std::int16_t(n), control, true, clock += 3};
+    played.elapsedSeconds = clock;
+    return history.append(played, record);
+}
+
 // A run of the program in a process of its own, for the faults that end it:
 // starts a Pick States game, answers the message box and reports what it saw.
 int runFaultChild(int argc, char **argv)
@@ -248,8 +299,14 @@ int runInstalledChild(int argc, char **argv)
     Form3 menu;
     menu.show();
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [] {
+    QPointer<QMessageBox> seen;
+    QObject::connect(&answerer, &QTimer::timeout, [&seen] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            // Answered at the next look, so that the player has seen it come up.
+            if (box != seen) {
+                seen = box;
+                return;
+            }
             std::printf("message: %s\n", qPrintable(box->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
             std::fflush(stdout);
             box->accept();
@@ -280,6 +337,12 @@ private slots:
     void reviewShowsTheMissesAndPractisesThem();
     void practiceMissesArePractisedAgain();
     void closingTheBoardAbortsAndBuildsANewOne();
+    void everyRoundsAnswersGoIntoTheHistory();
+    void practiseDuePlaysTheDueCardsInTheirGame_data();
+    void practiseDuePlaysTheDueCardsInTheirGame();
+    void progressWindowPractisesWhatIsDue();
+    void historyThatCannotBeWrittenIsToldOnce_data();
+    void historyThatCannotBeWrittenIsToldOnce();
     void keyboardAloneStartsAGameAndShowsTheScores();
     void faultsEndTheProgramWithAMessage_data();
     void faultsEndTheProgramWithAMessage();
@@ -287,6 +350,8 @@ private slots:
     void installedGameKeepsScoresOnlyInTheHomeFolder();
 
 private:
+    QString historyPath() const { return m_menu->roundFlow()->history().path(); }
+
     MenuTestEnvironment m_environment;
     std::unique_ptr<Form3> m_menu;
     int m_endings = 0;
@@ -301,8 +366,15 @@ void TestGameFlow::initTestCase()
 
 void TestGameFlow::init()
 {
+    m_menu.reset(); // lets go of the answer history
     m_environment.reset();
-    QFile::remove(QDir(m_environment.programFolder()).filePath(QStringLiteral("highscores.mdb")));
+    const QDir folder(m_environment.programFolder());
+    QFile::remove(folder.filePath(QStringLiteral("highscores.mdb")));
+    for (const QString &file : folder.entryList({QStringLiteral("progress.sqlite*")}, QDir::AllEntries | QDir::Hidden)) {
+        QFile::setPermissions(folder.filePath(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!QFile::remove(folder.filePath(file)))
+            QDir(folder.filePath(file)).removeRecursively();
+    }
     m_menu = std::make_unique<Form3>();
     m_endings = 0;
     m_menu->setProgramEnding([this] { ++m_endings; });
@@ -721,6 +793,19 @@ void TestGameFlow::practiceMissesArePractisedAgain()
     QCOMPARE(namesIn(FindAllStates).size(), 1); // only the game itself was stored
     QCOMPARE(readScores(), scoresAfterGame);
     QVERIFY(raisedFaceShown(m_menu->Picture4));
+
+    // The history keeps the game and both practice rounds, every answer once.
+    AnswerHistory &history = m_menu->roundFlow()->history();
+    QList<PlayedGame> games;
+    QVERIFY2(history.readGames(games), qPrintable(history.errorString()));
+    QCOMPARE(games.size(), 3);
+    QCOMPARE((QList<bool>{games[0].practice, games[1].practice, games[2].practice}), (QList<bool>{false, true, true}));
+    Progress progress;
+    QVERIFY(history.read(progress));
+    int answers = 0;
+    for (int n = 0; n < StateCount; ++n)
+        answers += progress.memory(Card{CardKind::FindByName, n}).asked;
+    QCOMPARE(answers, player.answered);
 }
 
 void TestGameFlow::closingTheBoardAbortsAndBuildsANewOne()
@@ -739,6 +824,244 @@ void TestGameFlow::closingTheBoardAbortsAndBuildsANewOne()
     QCOMPARE(again.windows, (QStringList{"Form1", "Form2"}));
     QVERIFY(again.board);
     QVERIFY2(game().stateColour != colours, "a board built anew draws new colours");
+}
+
+void TestGameFlow::everyRoundsAnswersGoIntoTheHistory()
+{
+    QList<int> missed;
+    Player player([&](int answered) {
+        if (answered >= 3)
+            return Answer::Right;
+        missed << game().currentState;
+        return Answer::Wrong;
+    });
+    QTest::mouseClick(m_menu->Picture2[0], Qt::LeftButton);
+    QCOMPARE(player.answered, 48);
+    const Long score = game().score;
+
+    // An aborted game keeps its answers up to the abort.
+    player.stop();
+    Player aborting(rightThen(2, Answer::Escape));
+    QTest::mouseClick(m_menu->Picture3[0], Qt::LeftButton);
+    QCOMPARE(aborting.windows, (QStringList{"Form1", "Form2"}));
+
+    AnswerHistory &history = m_menu->roundFlow()->history();
+    QList<PlayedGame> games;
+    QVERIFY2(history.readGames(games), qPrintable(history.errorString()));
+    QCOMPARE(games.size(), 2);
+    QCOMPARE(games[0].gameMode, Integer(PickStates));
+    QVERIFY(!games[0].practice && !games[0].aborted && !games[0].capitals);
+    QVERIFY(score > 0);
+    QCOMPARE(games[0].score, score);
+    QCOMPARE(games[1].gameMode, Integer(PickNames));
+    QVERIFY(games[1].aborted);
+    QCOMPARE(games[1].score, Long(0));
+
+    // Each answer once, on the card of its game.
+    Progress progress;
+    QVERIFY2(history.read(progress), qPrintable(history.errorString()));
+    QList<int> askedPerKind(CardKindCount, 0);
+    for (int index = 0; index < CardCount; ++index)
+        askedPerKind[index / StateCount] += progress.memory(Card::fromIndex(index)).asked;
+    QCOMPARE(askedPerKind, (QList<int>{48, 0, 2, 0}));
+
+    // The three misses are the weakest.
+    const QList<Card> due = progress.dueCards(QDateTime::currentMSecsSinceEpoch());
+    QVERIFY2(due.size() >= 3, qPrintable(QString::number(due.size())));
+    QList<int> weakest;
+    for (const Card &card : due.first(3)) {
+        QCOMPARE(card.kind, CardKind::FindByName);
+        weakest << card.state;
+    }
+    std::sort(weakest.begin(), weakest.end());
+    std::sort(missed.begin(), missed.end());
+    QCOMPARE(weakest, missed);
+}
+
+void TestGameFlow::practiseDuePlaysTheDueCardsInTheirGame_data()
+{
+    QTest::addColumn<CardKind>("kind");
+    QTest::addColumn<bool>("capitalsOption"); // the player's, before and after
+    QTest::addColumn<bool>("mixed");          // a card of another kind among them
+    QTest::addColumn<int>("mode");            // the game played
+    QTest::addColumn<bool>("capitalsPlayed");
+    QTest::newRow("find by name, capitals chosen") << CardKind::FindByName << true << false << int(PickStates) << false;
+    QTest::newRow("name the capital") << CardKind::NameCapital << false << false << int(PickNames) << true;
+    QTest::newRow("find by capital, a naming card among them")
+        << CardKind::FindByCapital << false << true << int(PickStates) << true;
+}
+
+// The round asks exactly the due cards, in their order, in their game, and
+// writes nothing but the history: the high scores and the options stay as
+// they were, to the byte.
+void TestGameFlow::practiseDuePlaysTheDueCardsInTheirGame()
+{
+    QFETCH(CardKind, kind);
+    QFETCH(bool, capitalsOption);
+    QFETCH(bool, mixed);
+    QFETCH(int, mode);
+    QFETCH(bool, capitalsPlayed);
+
+    // Options chosen from the menu, so that they are in the settings file.
+    QTest::mouseClick(m_menu->Picture5[2], Qt::LeftButton);
+    if (!capitalsOption)
+        QTest::mouseClick(m_menu->Picture5[3], Qt::LeftButton);
+    QCOMPARE(game().playCapitals, capitalsOption);
+    HighScoreStore::addScore(PickStates, QStringLiteral("Earlier"), 900, QStringLiteral("01:10:00"));
+    HighScoreStore::addScore(PickNames, QStringLiteral("Earlier"), 800, QStringLiteral("01:20:00"));
+
+    AnswerHistory &history = m_menu->roundFlow()->history();
+    const QList<int> missed{30, 5, 41, 12};
+    QVERIFY2(keepPlayedRound(history, kind, missed, {7, 8}), qPrintable(history.errorString()));
+    const CardKind otherKind = static_cast<CardKind>((static_cast<int>(kind) + 2) % CardKindCount);
+    QVERIFY2(keepPlayedRound(history, otherKind, {20}, {}), qPrintable(history.errorString()));
+    Progress before;
+    QVERIFY(history.read(before));
+    QList<Card> cards = before.dueCards(QDateTime::currentMSecsSinceEpoch(), kind);
+    QCOMPARE(cards.size(), missed.size());
+    QList<int> dueStates;
+    for (const Card &card : std::as_const(cards))
+        dueStates << card.state;
+    if (mixed)
+        cards.insert(1, Card{otherKind, 20});
+
+    const QByteArray scores = fileBytes(QDir(m_environment.programFolder()).filePath(QStringLiteral("highscores.mdb")));
+    QVERIFY(scores != "no file");
+    const QMap<QString, QByteArray> settings = folderBytes(m_environment.settingsFolder());
+    QVERIFY(!settings.isEmpty());
+
+    QList<int> asked;
+    QSet<int> modes;
+    QSet<bool> capitals;
+    Player player([&](int) {
+        asked << game().currentState;
+        modes << game().gameMode;
+        capitals << game().playCapitals;
+        return Answer::Right;
+    });
+    QString boardCaption;
+    player.atGameStart = [&](Form1 *board) { boardCaption = board->windowTitle(); };
+    QString caption;
+    player.atResults = [&](Form2 *results) {
+        caption = results->windowTitle();
+        return false;
+    };
+    m_menu->roundFlow()->practiseDue({}); // a new player's: nothing to play
+    m_menu->roundFlow()->practiseDue(cards);
+
+    QVERIFY(!player.unclickableState);
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2"}));
+    QVERIFY2(boardCaption.startsWith(QStringLiteral("Practice")), qPrintable(boardCaption));
+    QCOMPARE(caption, QStringLiteral("Practice"));
+    QCOMPARE(player.resultLines.at(1), QStringLiteral("%1 of %1 States right").arg(missed.size()));
+    QCOMPARE(player.resultLines.at(4), QStringLiteral("Practice round: not scored"));
+    QCOMPARE(asked, dueStates);
+    QCOMPARE(modes, QSet<int>{mode});
+    QCOMPARE(capitals, QSet<bool>{capitalsPlayed});
+    QCOMPARE(game().playCapitals, capitalsOption);
+    QVERIFY(!game().isPracticeRound());
+
+    QCOMPARE(fileBytes(QDir(m_environment.programFolder()).filePath(QStringLiteral("highscores.mdb"))), scores);
+    QCOMPARE(folderBytes(m_environment.settingsFolder()), settings);
+
+    QList<PlayedGame> games;
+    QVERIFY(history.readGames(games));
+    QCOMPARE(games.size(), 3);
+    QVERIFY(games.last().practice);
+    QCOMPARE(games.last().gameMode, Integer(mode));
+    QCOMPARE(games.last().capitals, capitalsPlayed);
+    Progress after;
+    QVERIFY(history.read(after));
+    for (int n : missed) {
+        const CardMemory &memory = after.memory(Card{kind, n});
+        QCOMPARE(memory.asked, 2);
+        QVERIFY(memory.lastRight);
+    }
+    QCOMPARE(after.memory(Card{otherKind, 20}), before.memory(Card{otherKind, 20}));
+}
+
+enum class BrokenHistory { NoProgressFile, FolderInItsPlace, Locked, ReadOnly };
+
+void TestGameFlow::historyThatCannotBeWrittenIsToldOnce_data()
+{
+    QTest::addColumn<BrokenHistory>("broken");
+    QTest::newRow("file that is no progress file") << BrokenHistory::NoProgressFile;
+    QTest::newRow("folder in its place") << BrokenHistory::FolderInItsPlace;
+    QTest::newRow("file locked by another program") << BrokenHistory::Locked;
+    QTest::newRow("read-only file") << BrokenHistory::ReadOnly;
+}
+
+// Two games are played and their results shown; the player is told once,
+// naming the file; nothing is written into it.
+void TestGameFlow::historyThatCannotBeWrittenIsToldOnce()
+{
+    QFETCH(BrokenHistory, broken);
+    if (broken == BrokenHistory::ReadOnly && ::geteuid() == 0)
+        QSKIP("root may write a read-only file; the locked file stands for it");
+    const QString path = historyPath();
+    const QByteArray garbage = QByteArrayLiteral("these are not the answers you are looking for\n").repeated(100);
+    // Another program in the middle of writing it.
+    std::optional<QSqlDatabase> locker;
+    const auto unlock = [&locker] {
+        if (!locker)
+            return;
+        locker->close();
+        locker.reset();
+        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    };
+    const auto unlockAtLast = qScopeGuard(unlock);
+    switch (broken) {
+    case BrokenHistory::NoProgressFile: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+        break;
+    }
+    case BrokenHistory::FolderInItsPlace:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case BrokenHistory::Locked:
+    case BrokenHistory::ReadOnly: {
+        AnswerHistory earlier(path);
+        QVERIFY2(keepPlayedRound(earlier, CardKind::FindByName, {3}, {4}), qPrintable(earlier.errorString()));
+        break;
+    }
+    }
+    if (broken == BrokenHistory::ReadOnly)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (broken == BrokenHistory::Locked) {
+        locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker->setDatabaseName(path);
+        QVERIFY(locker->open());
+        QSqlQuery lock(*locker);
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+    }
+    const QByteArray bytes = fileBytes(path);
+
+    QStringList notices;
+    setNoticeHandler([&notices](const QString &description) { notices << description; });
+    const auto noticesShown = qScopeGuard([] { setNoticeHandler({}); });
+
+    Player player(rightThen(2, Answer::Escape));
+    QTest::mouseClick(m_menu->Picture2[0], Qt::LeftButton);
+    QCOMPARE(player.windows, (QStringList{"Form1", "Form2"}));
+    QCOMPARE(player.resultLines.at(4), QStringLiteral("Your Score = Game Aborted"));
+    player.stop();
+    Player again(rightThen(1, Answer::Escape));
+    QTest::mouseClick(m_menu->Picture4[0], Qt::LeftButton);
+    QCOMPARE(again.windows, (QStringList{"Form1", "Form2"}));
+    QCOMPARE(again.resultLines.at(4), QStringLiteral("Your Score = Game Aborted"));
+
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QDir::toNativeSeparators(path)), qPrintable(notices[0]));
+    QVERIFY2(notices[0].contains(QStringLiteral("cannot keep your progress")), qPrintable(notices[0]));
+    QCOMPARE(fileBytes(path), bytes);
+    unlock();
+    if (broken == BrokenHistory::Locked || broken == BrokenHistory::ReadOnly) {
+        QList<PlayedGame> games;
+        QVERIFY(AnswerHistory(path).readGames(games));
+        QCOMPARE(games.size(), 1); // the one kept before
+    }
 }
 
 void TestGameFlow::faultsEndTheProgramWithAMessage_data()
@@ -796,9 +1119,9 @@ void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder_data()
     QTest::newRow("home that can be written")
         << Home::Writable << "Form1 Form2 Form2b HighScores" << QString() << 0;
     QTest::newRow("data folder that cannot be made")
-        << Home::UnderAFile << "QMessageBox Form1 Form2" << "is not a folder" << 0;
+        << Home::UnderAFile << "QMessageBox Form1 QMessageBox Form2" << "is not a folder" << 0;
     QTest::newRow("home that cannot be written")
-        << Home::ReadOnly << "QMessageBox Form1 Form2" << "cannot be written" << 0;
+        << Home::ReadOnly << "QMessageBox Form1 QMessageBox Form2" << "cannot be written" << 0;
     QTest::newRow("own file that is no database")
         << Home::BrokenFile << "" << "move this file to another folder" << 1;
 }
@@ -868,15 +1191,22 @@ void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder()
 
     QVERIFY2(!QFile::exists(QDir(installed).filePath(QStringLiteral("highscores.mdb"))), qPrintable(output));
     const QStringList messages = output.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^message: ")));
+    // Where the scores cannot be kept, the progress beside them cannot be
+    // either: the player is told that too, once, after the game.
+    const QString progressFile = QDir::toNativeSeparators(QDir(dataHome).filePath(QStringLiteral("Tarvolo/progress.sqlite")));
+    const QStringList progressMessages = messages.filter(progressFile);
     if (message.isEmpty()) {
         QVERIFY2(messages.isEmpty(), qPrintable(output));
     } else {
-        // One message, naming the file and what it says.
-        QCOMPARE(messages.size(), 1);
+        // One message about the scores, naming the file and what it says.
+        QCOMPARE(messages.size() - progressMessages.size(), 1);
         QVERIFY2(messages.first().contains(QDir::toNativeSeparators(ownFile)), qPrintable(output));
         QVERIFY2(messages.first().contains(message), qPrintable(output));
-        if (status == 0)
+        if (status == 0) {
             QVERIFY2(messages.first().contains(QStringLiteral("cannot keep your high scores")), qPrintable(output));
+            QCOMPARE(progressMessages.size(), 1);
+            QVERIFY2(progressMessages.first().contains(QStringLiteral("cannot keep your progress")), qPrintable(output));
+        }
     }
     if (status == 0) {
         QVERIFY2(output.contains(QStringLiteral("windows: %1\n").arg(windows)), qPrintable(output));
@@ -885,10 +1215,12 @@ void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder()
     switch (home) {
     case Home::Writable:
         QVERIFY(QFileInfo(ownFile).isFile());
+        QVERIFY(QFileInfo(progressFile).isFile());
         break;
     case Home::UnderAFile:
     case Home::ReadOnly:
         QVERIFY(!QFile::exists(ownFile));
+        QVERIFY(!QFile::exists(progressFile));
         break;
     case Home::BrokenFile: {
         QFile file(ownFile);
@@ -897,6 +1229,53 @@ void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder()
         break;
     }
     }
+}
+
+// From the menu: Progress, then "Practise what is due" by the keyboard. The
+// window shows the kind of the latest round, and the practice that follows
+// asks exactly its due cards in the game that asks them.
+void TestGameFlow::progressWindowPractisesWhatIsDue()
+{
+    AnswerHistory &history = m_menu->roundFlow()->history();
+    const QList<int> missed{30, 5, 41};
+    QVERIFY2(keepPlayedRound(history, CardKind::FindByCapital, {9}, {}), qPrintable(history.errorString()));
+    QVERIFY2(keepPlayedRound(history, CardKind::NameState, missed, {7, 8}), qPrintable(history.errorString()));
+    Progress kept;
+    QVERIFY(history.read(kept));
+    QList<int> dueStates;
+    for (const Card &card : kept.dueCards(QDateTime::currentMSecsSinceEpoch(), CardKind::NameState))
+        dueStates << card.state;
+    QCOMPARE(dueStates.size(), missed.size());
+
+    QList<int> asked;
+    QSet<int> modes;
+    QSet<bool> capitals;
+    Player player([&](int) {
+        asked << game().currentState;
+        modes << game().gameMode;
+        capitals << game().playCapitals;
+        return Answer::Right;
+    });
+    QString kindShown;
+    player.atProgress = [&](ProgressWindow *window) {
+        if (!kindShown.isEmpty() || !window->isVisible())
+            return;
+        kindShown = window->kindBox()->currentText();
+        window->practiseButton()->setFocus();
+        QTest::keyClick(window->practiseButton(), Qt::Key_Space);
+    };
+    player.atResults = [](Form2 *) { return false; };
+    QTest::mouseClick(m_menu->Picture8[0], Qt::LeftButton, Qt::NoModifier, m_menu->Picture8[0]->rect().center());
+
+    QCOMPARE(kindShown, ProgressWindow::kindText(CardKind::NameState));
+    QCOMPARE(player.windows, (QStringList{"ProgressWindow", "Form1", "Form2"}));
+    QCOMPARE(asked, dueStates);
+    QCOMPARE(modes, QSet<int>{PickNames});
+    QCOMPARE(capitals, QSet<bool>{false});
+    QList<PlayedGame> games;
+    QVERIFY(history.readGames(games));
+    QCOMPARE(games.size(), 3);
+    QVERIFY(games.last().practice);
 }
 
 int main(int argc, char **argv)

@@ -105,6 +105,10 @@ void TestProgressWindow::threeMissesShowAsWeakest()
     QVERIFY(window.showsProgress());
     QCOMPARE(window.kind(), CardKind::FindByName); // the kind of the latest game
     QCOMPARE(window.headline()->text(), QStringLiteral("You know 45 of 48 states and 0 of 48 capitals"));
+    // The whole window on the screen's free area, the map shrunk if need be.
+    const QSize room = window.screen()->availableGeometry().size();
+    QVERIFY2(window.width() <= room.width() && window.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
 
     ProgressMap *map = window.map();
     const QImage painted = map->grab().toImage();

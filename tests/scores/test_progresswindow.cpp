@@ -7,6 +7,7 @@
 #include "statecatalogue.h"
 #include "storefixture.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -130,6 +131,9 @@ void TestProgressWindow::threeMissesShowAsWeakest()
     QTRY_COMPARE(map->accessibleDescription(),
                  QStringLiteral("Nebraska: missed last time, last seen today, 0 of 1 right"));
     QCOMPARE(window.stateLine()->text(), map->accessibleDescription());
+    QAccessibleInterface *told = QAccessible::queryAccessibleInterface(map);
+    QVERIFY(told && told->state().focusable);
+    QCOMPARE(told->text(QAccessible::Description), map->accessibleDescription());
 
     // The capitals were never asked: every state is new.
     window.kindBox()->setCurrentIndex(int(CardKind::FindByCapital));

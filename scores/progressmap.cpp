@@ -191,8 +191,11 @@ void ProgressMap::leaveEvent(QEvent *)
 
 void ProgressMap::focusInEvent(QFocusEvent *event)
 {
-    if (m_current < 0)
-        m_current = 0;
+    // The keys start from the state most due, else from the first.
+    if (m_current < 0) {
+        const QList<Card> due = m_progress.dueCards(m_now, m_kind, 1);
+        m_current = due.isEmpty() ? 0 : due.first().state;
+    }
     showState(m_hovered >= 0 ? m_hovered : m_current);
     QWidget::focusInEvent(event);
 }

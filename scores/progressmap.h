@@ -9,7 +9,8 @@
 // how likely the player recalls it now, from red (forgotten) through yellow to
 // green (known), in grey when never asked, with a legend in the map's lower
 // left corner. One state is current: the one under the mouse, else the one
-// the arrow keys moved to (an arrow goes to the nearest state that way). Its
+// the arrow keys moved to (from the state most due when the map takes the
+// focus; an arrow goes to the nearest state that way). Its
 // text, e.g. "Nebraska: 94 % likely, last seen 3 days ago, 7 of 8 right", is
 // the map's accessible description and is handed on by currentTextChanged.
 class ProgressMap : public QWidget

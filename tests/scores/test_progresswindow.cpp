@@ -157,7 +157,7 @@ void TestProgressWindow::practiseAsksForExactlyTheDueCards()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.map()->setFocus();
     const QString first = window.map()->accessibleDescription();
-    QVERIFY(!first.isEmpty());
+    QVERIFY2(first.contains(QStringLiteral("missed last time")), qPrintable(first)); // the keys start at a state due
     QTest::keyClick(window.map(), Qt::Key_Right);
     QVERIFY(window.map()->accessibleDescription() != first);
     QVERIFY(window.map()->accessibleDescription().contains(QStringLiteral("right")));

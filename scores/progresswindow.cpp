@@ -245,6 +245,8 @@ void ProgressWindow::updateChart()
     }
     scores->replace(scorePoints);
     times->replace(timePoints);
+    if (scorePoints.isEmpty())
+        first = last = m_now;
     if (first == last) { // one game, or none: a day around it
         first -= qint64(MillisecondsPerDay / 2);
         last += qint64(MillisecondsPerDay / 2);

@@ -8,7 +8,10 @@
 #include "storefixture.h"
 
 #include <QAccessible>
+#include <QChartView>
 #include <QComboBox>
+#include <QDateTimeAxis>
+#include <QLineSeries>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -134,6 +137,27 @@ void TestProgressWindow::threeMissesShowAsWeakest()
     QAccessibleInterface *told = QAccessible::queryAccessibleInterface(map);
     QVERIFY(told && told->state().focusable);
     QCOMPARE(told->text(QAccessible::Description), map->accessibleDescription());
+
+    // The chart: the game's score, and a high-score list with room for any score.
+    QChart *chart = window.chart()->chart();
+    QList<QPointF> scores, toBeat;
+    for (QAbstractSeries *series : chart->series()) {
+        auto *line = qobject_cast<QLineSeries *>(series);
+        QVERIFY(line);
+        if (line->name() == QStringLiteral("Score"))
+            scores = line->points();
+        else if (line->name() == QStringLiteral("Any score enters"))
+            toBeat = line->points();
+    }
+    QCOMPARE(scores, (QList<QPointF>{{double(Start.toMSecsSinceEpoch()), 900}}));
+    QCOMPARE(toBeat.size(), 2);
+    QCOMPARE(toBeat.first().y(), 0.0);
+    // No game of Pick Names yet: an empty chart around today.
+    window.kindBox()->setCurrentIndex(int(CardKind::NameState));
+    QCOMPARE(window.chart()->accessibleDescription(), QStringLiteral("No Pick Names game played yet"));
+    auto *days = qobject_cast<QDateTimeAxis *>(window.chart()->chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(days);
+    QVERIFY(days->min().toMSecsSinceEpoch() < AnHourLater && AnHourLater < days->max().toMSecsSinceEpoch());
 
     // The capitals were never asked: every state is new.
     window.kindBox()->setCurrentIndex(int(CardKind::FindByCapital));

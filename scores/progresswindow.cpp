@@ -78,8 +78,8 @@ ProgressWindow::ProgressWindow(QWidget *owner, const QString &historyPath, qint6
     m_explanation = new QLabel(this);
     m_explanation->setWordWrap(true);
     m_explanation->setAlignment(Qt::AlignCenter);
-    m_explanation->setMargin(40);
-    m_explanation->setText(tr("<p><b>Nothing to show yet.</b></p>"
+    m_explanation->setFixedWidth(460);
+    m_explanation->setText(tr("<p style='font-size:large'><b>Nothing to show yet</b></p>"
                               "<p>Every answer you give in a game is kept here. From them Tarvolo works out how "
                               "likely you are to recall each state and capital now, and which ones you are "
                               "beginning to forget.</p>"
@@ -114,7 +114,11 @@ ProgressWindow::ProgressWindow(QWidget *owner, const QString &historyPath, qint6
     contentLayout->addLayout(mapColumn);
     contentLayout->addWidget(m_chart, 1);
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(m_explanation);
+    // Lines short enough to read, in the middle of the room the map will take.
+    auto *welcome = new QWidget(this);
+    auto *welcomeLayout = new QVBoxLayout(welcome);
+    welcomeLayout->addWidget(m_explanation, 0, Qt::AlignCenter);
+    m_pages->addWidget(welcome);
     m_pages->addWidget(content);
 
     m_practise = new QPushButton(tr("Practise what is due"), this);

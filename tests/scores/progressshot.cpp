@@ -1,7 +1,8 @@
 // Pictures of the progress window for the README: a made-up player of three
 // weeks (six games a day, every kind, some practice) and a full high-score
-// list, the window grabbed to the file given at the screen's scale.
-//   progressshot OUT.png
+// list, the window grabbed to the file given at the screen's scale. Another
+// number of days may be given; none shows what a new player sees.
+//   progressshot OUT.png [DAYS]
 #include "answerhistory.h"
 #include "generatedgames.h"
 #include "highscorestore.h"
@@ -16,8 +17,9 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
+    const int days = argc == 3 ? atoi(argv[2]) : 21;
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
     for (const char *assets : {"plain", "right", "wrong", "StatesDown", "StatesUp"})
@@ -30,7 +32,7 @@ int main(int argc, char *argv[])
     QDateTime when(QDate(2026, 11, 2), QTime(17, 0), Qt::UTC);
     AnswerHistory history(path);
     QRandomGenerator random(2026);
-    for (int day = 0; day < 21; ++day) {
+    for (int day = 0; day < days; ++day) {
         for (int game = 0; game < 6; ++game) {
             const GeneratedGame made = generateGame(random, when.addSecs(game * 1800), day % 3 == 0 && game < 2);
             history.append(made.game, made.record);

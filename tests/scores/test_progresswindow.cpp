@@ -115,6 +115,7 @@ void TestProgressWindow::threeMissesShowAsWeakest()
              qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
 
     ProgressMap *map = window.map();
+    QCOMPARE(map->pictureRatio(), window.devicePixelRatio()); // the map drawn for this screen
     const QImage painted = map->grab().toImage();
     QList<std::pair<int, int>> redness; // red less green, state
     for (int n = 0; n < StateCount; ++n) {

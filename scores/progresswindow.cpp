@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QValueAxis>
+#include <optional>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,12 +35,13 @@ QString gameName(Integer mode)
 }
 
 // The score a game must beat to enter the list: none while the list has room.
-Long scoreToBeat(Integer mode)
+// The lowest score on a full high-score list; none while the list has room.
+std::optional<Long> scoreToBeat(Integer mode)
 {
     const QList<ScoreRow> rows = HighScoreStore::readScoreList(mode);
     if (rows.size() < HighScoreStore::ListLength)
-        return 0;
-    return rows.last().score.toLongLong();
+        return std::nullopt;
+    return Long(rows.last().score.toLongLong());
 }
 
 } // namespace
@@ -233,7 +235,7 @@ void ProgressWindow::updateChart()
     times->setName(tr("Time (s)"));
     QList<QPointF> scorePoints, timePoints;
     qint64 first = 0, last = 0;
-    Long best = 0;
+    Long best = 0, worst = 0;
     double longest = 0;
     for (const PlayedGame &game : std::as_const(m_games)) {
         if (game.gameMode != mode || game.practice || game.aborted)
@@ -245,6 +247,7 @@ void ProgressWindow::updateChart()
         scorePoints.append(QPointF(at, game.score));
         timePoints.append(QPointF(at, game.elapsedSeconds));
         best = std::max(best, game.score);
+        worst = std::min(worst, game.score); // many wrong answers score below nothing
         longest = std::max(longest, game.elapsedSeconds);
     }
     scores->replace(scorePoints);
@@ -256,12 +259,13 @@ void ProgressWindow::updateChart()
         last += qint64(MillisecondsPerDay / 2);
     }
 
-    const Long toBeat = scoreToBeat(mode);
+    const std::optional<Long> lowestListed = scoreToBeat(mode);
+    const Long toBeat = lowestListed.value_or(0);
     auto *bar = new QLineSeries(chart);
     // Named in full where a screen reader meets it; the chart's legend keeps it short.
-    const QString barText = toBeat > 0 ? tr("lowest score to beat on the high-score list: %1").arg(toBeat)
-                                       : tr("the high-score list has room: any score enters it");
-    bar->setName(toBeat > 0 ? tr("To beat: %1").arg(toBeat) : tr("Any score enters"));
+    const QString barText = lowestListed ? tr("lowest score to beat on the high-score list: %1").arg(toBeat)
+                                         : tr("the high-score list has room: any score enters it");
+    bar->setName(lowestListed ? tr("To beat: %1").arg(toBeat) : tr("Any score enters"));
     bar->append(first, toBeat);
     bar->append(last, toBeat);
     QPen dashed(QColor(200, 40, 36), 1.5, Qt::DashLine);
@@ -277,7 +281,9 @@ void ProgressWindow::updateChart()
     auto *scoreAxis = new QValueAxis(chart);
     scoreAxis->setTitleText(tr("Score"));
     scoreAxis->setLabelFormat(QStringLiteral("%d"));
-    scoreAxis->setRange(0, std::max<double>({100.0, double(best), double(toBeat)}) * 1.05);
+    const double top = std::max<double>({100.0, double(best), double(toBeat)});
+    const double bottom = std::min<double>({0.0, double(worst), double(toBeat)});
+    scoreAxis->setRange(bottom - (top - bottom) * 0.05 * (bottom < 0), top + (top - bottom) * 0.05);
     auto *timeAxis = new QValueAxis(chart);
     timeAxis->setTitleText(tr("Seconds"));
     timeAxis->setLabelFormat(QStringLiteral("%d"));

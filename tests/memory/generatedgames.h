@@ -3,6 +3,7 @@
 #include "playedgame.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 
 // Games of a made-up player for the history tests and the benchmark: every
@@ -51,6 +52,14 @@ inline GeneratedGame generateGame(QRandomGenerator &random, const QDateTime &sta
         made.record.answers.resize(random.bounded(int(made.record.answers.size())));
     }
     game.elapsedSeconds = clock;
-    game.score = game.practice || game.aborted ? 0 : Long(random.bounded(20000));
+    // Scored roughly as the results window scores a game: ten points a second
+    // under three minutes, less a hundred for each wrong answer, and the mega
+    // bonus for a game without one.
+    int wrong = 0;
+    for (const RecordedAnswer &answer : std::as_const(made.record.answers))
+        wrong += !answer.right;
+    const Long timeBonus = std::max(0L, std::lround(10 * (180 - clock)));
+    const Long megaBonus = wrong == 0 && game.gameMode != FindAllStates ? 500 : 0;
+    game.score = game.practice || game.aborted ? 0 : timeBonus - 100 * wrong + megaBonus;
     return made;
 }

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         QFile::link(QStringLiteral(TARVOLO_PROGRAM_FOLDER "/") + QLatin1String(assets), folder.filePath(QLatin1String(assets)));
     HighScoreStore::createIfMissing(folder.filePath(QStringLiteral("highscores.mdb")));
     for (int row = 0; row < HighScoreStore::ListLength; ++row)
-        HighScoreStore::addScore(PickStates, QStringLiteral("Player %1").arg(row + 1), 15000 - 500 * row, QStringLiteral("00:02:30"));
+        HighScoreStore::addScore(PickStates, QStringLiteral("Player %1").arg(row + 1), 1500 - 60 * row, QStringLiteral("00:01:40"));
 
     const QString path = folder.filePath(QStringLiteral("progress.sqlite"));
     QDateTime when(QDate(2026, 11, 2), QTime(17, 0), Qt::UTC);

@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateTimeAxis>
+#include <QValueAxis>
 #include <QLineSeries>
 #include <QLabel>
 #include <QMessageBox>
@@ -35,7 +36,7 @@ int stateNamed(const char *name)
 
 // A whole game of Pick States by name, every state asked once, three seconds
 // an answer, right but for the states given.
-void playPickStates(AnswerHistory &history, const QList<int> &missed)
+void playPickStates(AnswerHistory &history, const QList<int> &missed, Long score = 900)
 {
     PlayedGame game;
     game.gameMode = PickStates;
@@ -47,7 +48,7 @@ void playPickStates(AnswerHistory &history, const QList<int> &missed)
                                float(3 * (n + 1))});
     }
     game.elapsedSeconds = 3 * StateCount;
-    game.score = 900;
+    game.score = score;
     QVERIFY2(history.append(game, record), qPrintable(history.errorString()));
 }
 
@@ -67,6 +68,7 @@ private slots:
     void init();
     void cleanup();
     void threeMissesShowAsWeakest();
+    void aScoreBelowNothingIsOnTheChart();
     void practiseAsksForExactlyTheDueCards();
     void forgetAsksFirst_data();
     void forgetAsksFirst();
@@ -93,6 +95,22 @@ void TestProgressWindow::init()
 void TestProgressWindow::cleanup()
 {
     m_fixture.reset();
+}
+
+// Many wrong answers score below nothing: the score axis reaches down to it.
+void TestProgressWindow::aScoreBelowNothingIsOnTheChart()
+{
+    {
+        AnswerHistory history(historyFile());
+        playPickStates(history, m_missed, -850);
+    }
+    ProgressWindow window(nullptr, historyFile(), AnHourLater);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *scores = qobject_cast<QValueAxis *>(window.chart()->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(scores);
+    QCOMPARE(scores->titleText(), QStringLiteral("Score"));
+    QVERIFY2(scores->min() <= -850, qPrintable(QString::number(scores->min())));
 }
 
 // The painted map: the three states missed are the three reddest, and a

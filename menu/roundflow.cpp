@@ -143,7 +143,9 @@ void RoundFlow::recordAnswers()
     const GameState &state = game();
     if (m_history.append(playedGameOf(state, QDateTime::currentDateTimeUtc()), state.answerRecord))
         return;
-    if (m_historyFaultTold)
+    // Where the scores cannot be kept the progress beside them cannot be
+    // either, and the player has been told so in the one message about both.
+    if (m_historyFaultTold || !HighScoreStore::scoresKept())
         return;
     m_historyFaultTold = true;
     showNotice(historyFaultText(m_history.errorString()));

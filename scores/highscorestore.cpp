@@ -118,8 +118,8 @@ bool onLocal(Operation operation)
             : QStringLiteral("they would go in \"%1\", but that file cannot be made: %2")
                   .arg(QDir::toNativeSeparators(why.path), why.reason);
         showNotice(QStringLiteral("Tarvolo cannot keep your high scores this time: %1.\n\nYou can play every game "
-                                  "and see its results, but no score is added to a high-score list until Tarvolo "
-                                  "is started again where it can keep them.")
+                                  "and see its results, but no score is added to a high-score list, and nothing of "
+                                  "your progress is kept, until Tarvolo is started again where it can keep them.")
                        .arg(problem));
         return false;
     }

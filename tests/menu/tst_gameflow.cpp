@@ -1119,9 +1119,9 @@ void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder_data()
     QTest::newRow("home that can be written")
         << Home::Writable << "Form1 Form2 Form2b HighScores" << QString() << 0;
     QTest::newRow("data folder that cannot be made")
-        << Home::UnderAFile << "QMessageBox Form1 QMessageBox Form2" << "is not a folder" << 0;
+        << Home::UnderAFile << "QMessageBox Form1 Form2" << "is not a folder" << 0;
     QTest::newRow("home that cannot be written")
-        << Home::ReadOnly << "QMessageBox Form1 QMessageBox Form2" << "cannot be written" << 0;
+        << Home::ReadOnly << "QMessageBox Form1 Form2" << "cannot be written" << 0;
     QTest::newRow("own file that is no database")
         << Home::BrokenFile << "" << "move this file to another folder" << 1;
 }
@@ -1192,7 +1192,7 @@ void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder()
     QVERIFY2(!QFile::exists(QDir(installed).filePath(QStringLiteral("highscores.mdb"))), qPrintable(output));
     const QStringList messages = output.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^message: ")));
     // Where the scores cannot be kept, the progress beside them cannot be
-    // either: the player is told that too, once, after the game.
+    // either: the one message says so, and no other comes after the game.
     const QString progressFile = QDir::toNativeSeparators(QDir(dataHome).filePath(QStringLiteral("Tarvolo/progress.sqlite")));
     const QStringList progressMessages = messages.filter(progressFile);
     if (message.isEmpty()) {
@@ -1204,8 +1204,8 @@ void TestGameFlow::installedGameKeepsScoresOnlyInTheHomeFolder()
         QVERIFY2(messages.first().contains(message), qPrintable(output));
         if (status == 0) {
             QVERIFY2(messages.first().contains(QStringLiteral("cannot keep your high scores")), qPrintable(output));
-            QCOMPARE(progressMessages.size(), 1);
-            QVERIFY2(progressMessages.first().contains(QStringLiteral("cannot keep your progress")), qPrintable(output));
+            QVERIFY2(messages.first().contains(QStringLiteral("nothing of your progress is kept")), qPrintable(output));
+            QVERIFY2(progressMessages.isEmpty(), qPrintable(output));
         }
     }
     if (status == 0) {

@@ -1,6 +1,7 @@
 #include "progresswindow.h"
 
 #include "highscorestore.h"
+#include "mapfitting.h"
 #include "notice.h"
 #include "progressmap.h"
 #include "windowservices.h"
@@ -158,7 +159,7 @@ ProgressWindow::ProgressWindow(QWidget *owner, const QString &historyPath, qint6
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     readHistory();
-    fitScreen();
+    fitMapToScreen(*this, *m_map);
 }
 
 CardKind ProgressWindow::kind() const
@@ -335,7 +336,7 @@ void ProgressWindow::forgetProgress()
 
 void ProgressWindow::showEvent(QShowEvent *event)
 {
-    fitScreen();
+    fitMapToScreen(*this, *m_map);
     QDialog::showEvent(event);
     if (!m_error.isEmpty() && !m_errorTold) {
         m_errorTold = true;
@@ -344,19 +345,3 @@ void ProgressWindow::showEvent(QShowEvent *event)
     }
 }
 
-// Scales the map down until the window fits the screen's free area.
-void ProgressWindow::fitScreen()
-{
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
-    if (!screen)
-        return;
-    // Room for the title bar and the window's frame, which the window does not know before it is shown.
-    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-    m_map->setZoom(1);
-    layout()->activate();
-    const QSize rest = layout()->totalSizeHint() - m_map->size();
-    const qreal zoom = std::min({qreal(1), qreal(room.width() - rest.width()) / StateAreas::MapSize.width(),
-                                 qreal(room.height() - rest.height()) / StateAreas::MapSize.height()});
-    m_map->setZoom(zoom);
-    layout()->activate();
-}

@@ -66,7 +66,6 @@ private:
     void updateChart();
     void forgetProgress();
     void practise();
-    void fitScreen();
 
     AnswerHistory m_history;
     qint64 m_now;

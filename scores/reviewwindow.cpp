@@ -1,6 +1,7 @@
 #include "reviewwindow.h"
 
 #include "gamestate.h"
+#include "mapfitting.h"
 #include "reviewmap.h"
 #include "statecatalogue.h"
 #include "windowservices.h"
@@ -106,30 +107,14 @@ ReviewWindow::ReviewWindow(QWidget *owner)
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     m_list->viewport()->installEventFilter(this);
     m_list->setFocus();
-    fitScreen();
+    fitMapToScreen(*this, *m_map);
 }
 
-void ReviewWindow::fitScreen()
-{
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
-    if (!screen)
-        return;
-    // Room for the title bar and the window's frame, which the window does not know before it is shown.
-    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-    m_map->setZoom(1);
-    layout()->activate();
-    const QSize whole = layout()->totalSizeHint();
-    const QSize rest = whole - m_map->size();
-    const qreal zoom = std::min({qreal(1), qreal(room.width() - rest.width()) / StateAreas::MapSize.width(),
-                                 qreal(room.height() - rest.height()) / StateAreas::MapSize.height()});
-    m_map->setZoom(zoom);
-    layout()->activate();
-}
 
 void ReviewWindow::showEvent(QShowEvent *event)
 {
     // The owner's screen may have changed since the window was made.
-    fitScreen();
+    fitMapToScreen(*this, *m_map);
     QDialog::showEvent(event);
 }
 

@@ -42,7 +42,6 @@ protected:
 
 private:
     // Scales the map down until the window fits the screen's free area.
-    void fitScreen();
 
     StateAreas m_areas;
     QLabel *m_unlabelled = nullptr;

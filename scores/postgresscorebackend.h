@@ -6,7 +6,7 @@
 #include <QHash>
 
 // The high-score lists of a class on a PostgreSQL server, reached through
-// Qt's QPSQL driver. The tables come from the teacher's script
+// libpq. The tables come from the teacher's script
 // (scripts/highscore-server.sql); this program never creates them. Each row
 // has an identity key, and equal scores list the older key first.
 //

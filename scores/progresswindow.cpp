@@ -89,6 +89,8 @@ ProgressWindow::ProgressWindow(QWidget *owner, const QString &historyPath, qint6
                               "<p>Play a game or two and come back: the map will show what you know in green and "
                               "what slips away in red, and one button practises just those.</p>"));
     m_explanation->setAccessibleName(tr("No progress yet"));
+    // The pages' layout does not ask a wrapped text for its height at a width.
+    m_explanation->setMinimumHeight(m_explanation->heightForWidth(m_explanation->width()));
 
     auto *frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -197,6 +199,12 @@ void ProgressWindow::readHistory()
     }
     const bool empty = m_progress.isEmpty();
     m_pages->setCurrentIndex(empty ? 0 : 1);
+    // Only the page shown takes room: a new player's window is no larger
+    // than its explanation, which a small screen must hold whole.
+    for (int page = 0; page < m_pages->count(); ++page) {
+        const auto policy = page == m_pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_pages->widget(page)->setSizePolicy(policy, policy);
+    }
     m_headline->setText(empty ? tr("Your progress") : m_progress.headline(m_now));
     m_headline->setAccessibleName(m_headline->text());
     m_kindBox->setEnabled(!empty);

@@ -69,6 +69,7 @@ private slots:
     void cleanup();
     void threeMissesShowAsWeakest();
     void aScoreBelowNothingIsOnTheChart();
+    void aNewPlayersWindowFitsTheScreen();
     void practiseAsksForExactlyTheDueCards();
     void forgetAsksFirst_data();
     void forgetAsksFirst();
@@ -111,6 +112,24 @@ void TestProgressWindow::aScoreBelowNothingIsOnTheChart()
     QVERIFY(scores);
     QCOMPARE(scores->titleText(), QStringLiteral("Score"));
     QVERIFY2(scores->min() <= -850, qPrintable(QString::number(scores->min())));
+}
+
+// A new player's window is no larger than its explanation: it fits a small
+// screen whole, its buttons on it.
+void TestProgressWindow::aNewPlayersWindowFitsTheScreen()
+{
+    ProgressWindow window(nullptr, historyFile(), AnHourLater);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.showsProgress());
+    const QSize room = window.screen()->availableGeometry().size();
+    QVERIFY2(window.width() <= room.width() && window.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(window.width()).arg(window.height())
+                            .arg(room.width()).arg(room.height())));
+    QVERIFY(window.rect().contains(QRect(window.forgetButton()->mapTo(&window, QPoint()), window.forgetButton()->size())));
+    // Its explanation is shown whole.
+    QLabel *explanation = window.explanation();
+    QVERIFY(explanation->height() >= explanation->heightForWidth(explanation->width()));
 }
 
 // The painted map: the three states missed are the three reddest, and a

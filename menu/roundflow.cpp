@@ -51,11 +51,19 @@ QString historyFaultText(const QString &error)
 } // namespace
 
 RoundFlow::RoundFlow(QWidget *owner, const QString &historyPath)
-    : QObject(owner), m_owner(owner), m_history(historyPath)
+    : QObject(owner), m_owner(owner), m_historyPath(historyPath)
 {
 }
 
 RoundFlow::~RoundFlow() = default;
+
+AnswerHistory &RoundFlow::history()
+{
+    if (!m_history)
+        m_history = std::make_unique<AnswerHistory>(m_historyPath.isEmpty() ? AnswerHistory::defaultPath()
+                                                                            : m_historyPath);
+    return *m_history;
+}
 
 Form1 *RoundFlow::board() const
 {
@@ -141,12 +149,13 @@ QList<Integer> RoundFlow::playRound(GameMode mode, const QList<Integer> &questio
 void RoundFlow::recordAnswers()
 {
     const GameState &state = game();
-    if (m_history.append(playedGameOf(state, QDateTime::currentDateTimeUtc()), state.answerRecord))
+    AnswerHistory &kept = history();
+    if (kept.append(playedGameOf(state, QDateTime::currentDateTimeUtc()), state.answerRecord))
         return;
     // Where the scores cannot be kept the progress beside them cannot be
     // either, and the player has been told so in the one message about both.
     if (m_historyFaultTold || !HighScoreStore::scoresKept())
         return;
     m_historyFaultTold = true;
-    showNotice(historyFaultText(m_history.errorString()));
+    showNotice(historyFaultText(kept.errorString()));
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class Form1;
 class QWidget;
@@ -26,8 +27,10 @@ class RoundFlow : public QObject
     Q_OBJECT
 
 public:
-    // The board and the result windows are windows of the owner.
-    explicit RoundFlow(QWidget *owner, const QString &historyPath = AnswerHistory::defaultPath());
+    // The board and the result windows are windows of the owner. Without a
+    // path the history is the player's own, found at the first round rather
+    // than while the menu starts.
+    explicit RoundFlow(QWidget *owner, const QString &historyPath = {});
     ~RoundFlow() override;
 
     // A game of the mode with the options the game state holds, scored and
@@ -49,7 +52,7 @@ public:
     // The board while it is loaded; it stays loaded between rounds until the
     // player closes it.
     Form1 *board() const;
-    AnswerHistory &history() { return m_history; }
+    AnswerHistory &history();
 
 signals:
     // Before each round's board shows, and once its windows are closed.
@@ -66,7 +69,8 @@ private:
 
     QWidget *m_owner;
     QPointer<Form1> m_board;
-    AnswerHistory m_history;
+    QString m_historyPath;
+    std::unique_ptr<AnswerHistory> m_history;
     bool m_historyFaultTold = false;
     bool m_playing = false;
 };

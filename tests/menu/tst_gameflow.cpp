@@ -236,6 +236,25 @@ QMap<QString, QByteArray> folderBytes(const QString &folder)
 
 // A round of the kind's game played an hour ago, as the history keeps it: the
 // states missed first, then the states answered right.
+// What a round asked, each question answered right: the states in order,
+// the games and whether capitals were played.
+struct AskedRound
+{
+    QList<int> asked;
+    QSet<int> modes;
+    QSet<bool> capitals;
+
+    std::function<Answer(int)> answeringRight()
+    {
+        return [this](int) {
+            asked << game().currentState;
+            modes << game().gameMode;
+            capitals << game().playCapitals;
+            return Answer::Right;
+        };
+    }
+};
+
 bool keepPlayedRound(AnswerHistory &history, CardKind kind, const QList<int> &missed, const QList<int> &right)
 {
     PlayedGame played;
@@ -930,15 +949,8 @@ void TestGameFlow::practiseDuePlaysTheDueCardsInTheirGame()
     const QMap<QString, QByteArray> settings = folderBytes(m_environment.settingsFolder());
     QVERIFY(!settings.isEmpty());
 
-    QList<int> asked;
-    QSet<int> modes;
-    QSet<bool> capitals;
-    Player player([&](int) {
-        asked << game().currentState;
-        modes << game().gameMode;
-        capitals << game().playCapitals;
-        return Answer::Right;
-    });
+    AskedRound round;
+    Player player(round.answeringRight());
     QString boardCaption;
     player.atGameStart = [&](Form1 *board) { boardCaption = board->windowTitle(); };
     QString caption;
@@ -955,9 +967,9 @@ void TestGameFlow::practiseDuePlaysTheDueCardsInTheirGame()
     QCOMPARE(caption, QStringLiteral("Practice"));
     QCOMPARE(player.resultLines.at(1), QStringLiteral("%1 of %1 States right").arg(missed.size()));
     QCOMPARE(player.resultLines.at(4), QStringLiteral("Practice round: not scored"));
-    QCOMPARE(asked, dueStates);
-    QCOMPARE(modes, QSet<int>{mode});
-    QCOMPARE(capitals, QSet<bool>{capitalsPlayed});
+    QCOMPARE(round.asked, dueStates);
+    QCOMPARE(round.modes, QSet<int>{mode});
+    QCOMPARE(round.capitals, QSet<bool>{capitalsPlayed});
     QCOMPARE(game().playCapitals, capitalsOption);
     QVERIFY(!game().isPracticeRound());
 
@@ -1247,15 +1259,8 @@ void TestGameFlow::progressWindowPractisesWhatIsDue()
         dueStates << card.state;
     QCOMPARE(dueStates.size(), missed.size());
 
-    QList<int> asked;
-    QSet<int> modes;
-    QSet<bool> capitals;
-    Player player([&](int) {
-        asked << game().currentState;
-        modes << game().gameMode;
-        capitals << game().playCapitals;
-        return Answer::Right;
-    });
+    AskedRound round;
+    Player player(round.answeringRight());
     QString kindShown;
     player.atProgress = [&](ProgressWindow *window) {
         if (!kindShown.isEmpty() || !window->isVisible())
@@ -1269,9 +1274,9 @@ void TestGameFlow::progressWindowPractisesWhatIsDue()
 
     QCOMPARE(kindShown, ProgressWindow::kindText(CardKind::NameState));
     QCOMPARE(player.windows, (QStringList{"ProgressWindow", "Form1", "Form2"}));
-    QCOMPARE(asked, dueStates);
-    QCOMPARE(modes, QSet<int>{PickNames});
-    QCOMPARE(capitals, QSet<bool>{false});
+    QCOMPARE(round.asked, dueStates);
+    QCOMPARE(round.modes, QSet<int>{PickNames});
+    QCOMPARE(round.capitals, QSet<bool>{false});
     QList<PlayedGame> games;
     QVERIFY(history.readGames(games));
     QCOMPARE(games.size(), 3);

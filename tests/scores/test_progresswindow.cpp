@@ -58,6 +58,9 @@ QPoint onMap(const ProgressMap *map, int state)
     return (QPointF(StateAreas::fromAssetTree().deepestPoint(state)) * map->zoom()).toPoint();
 }
 
+// The asset tree's folders, beside the program.
+constexpr const char *AssetFolders[] = {"plain", "right", "wrong", "StatesDown", "StatesUp"};
+
 } // namespace
 
 class TestProgressWindow : public QObject
@@ -87,7 +90,7 @@ void TestProgressWindow::init()
 {
     m_fixture = std::make_unique<StoreFixture>();
     // The map's state areas come from the asset tree beside the program.
-    for (const char *folder : {"plain", "right", "wrong", "StatesDown", "StatesUp"})
+    for (const char *folder : AssetFolders)
         QVERIFY(QFile::link(QStringLiteral(TARVOLO_PROGRAM_FOLDER "/") + QLatin1String(folder),
                             QDir(m_fixture->folder()).filePath(QLatin1String(folder))));
     m_missed = {stateNamed("Nebraska"), stateNamed("Ohio"), stateNamed("Texas")};
@@ -327,10 +330,20 @@ void TestProgressWindow::aReadOnlyFileIsShownButNotForgotten()
     const QFileDevice::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QFile::setPermissions(historyFolder.path(), readOnlyFolder);
-    // Permissions do not bind the superuser: the window runs as nobody.
+    // Permissions do not bind the superuser: the window runs as nobody, who
+    // may not read the build folder (a clone only root can read), so the
+    // asset tree it reads is copied in first.
     const bool superuser = geteuid() == 0;
-    if (superuser)
+    if (superuser) {
+        for (const char *folder : AssetFolders) {
+            const QString copy = QDir(m_fixture->folder()).filePath(QLatin1String(folder));
+            const QDir source(QStringLiteral(TARVOLO_PROGRAM_FOLDER "/") + QLatin1String(folder));
+            QVERIFY(QFile::remove(copy) && QDir().mkpath(copy));
+            for (const QString &name : source.entryList(QDir::Files))
+                QVERIFY(QFile::copy(source.filePath(name), QDir(copy).filePath(name)));
+        }
         QVERIFY(seteuid(65534) == 0);
+    }
     bool shown = false, stillShown = false;
     QString error;
     {
